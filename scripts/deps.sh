@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the checks need, only those
+# that are missing.  Usage: scripts/deps.sh [base] [tool] [windows] ...
+# With no argument it installs every group.
+set -euo pipefail
+
+declare -A GROUPS_OF=(
+  [base]="cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev"
+  [tool]="libcli11-dev nlohmann-json3-dev pkg-config"
+  [analysis]="clang-tidy cppcheck clang-format libclang-rt-14-dev"
+  [windows]="g++-mingw-w64-i686 binutils-mingw-w64-i686"
+)
+groups=("$@")
+[ ${#groups[@]} -gt 0 ] || groups=(base tool analysis windows)
+
+missing=()
+for g in "${groups[@]}"; do
+  for p in ${GROUPS_OF[$g]}; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+done
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "deps: installing ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi

@@ -1,0 +1,39 @@
+#include "catalogue/code_page.hpp"
+
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
+namespace nimbrel::catalogue {
+
+bool IsSystemLeadByte(unsigned char byte) noexcept {
+#if defined(_WIN32)
+    return IsDBCSLeadByte(byte) != FALSE;
+#else
+    static_cast<void>(byte);
+    return false;
+#endif
+}
+
+std::size_t CopyWholeCharacters(char* dst, const char* src, std::size_t limit,
+                                LeadBytePredicate isLeadByte) noexcept {
+    std::size_t i = 0;
+    while (i < limit && src[i] != '\0') {
+        const bool lead = isLeadByte(static_cast<unsigned char>(src[i]));
+        if (lead && src[i + 1] != '\0') {
+            if (i + 1 == limit) {
+                break;  // the trail byte would not fit: end before the lead
+            }
+            dst[i] = src[i];
+            dst[i + 1] = src[i + 1];
+            i += 2;
+        } else {
+            dst[i] = src[i];
+            ++i;
+        }
+    }
+    return i;
+}
+
+}  // namespace nimbrel::catalogue

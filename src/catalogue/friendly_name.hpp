@@ -1,0 +1,24 @@
+// Friendly name derivation: the 11-character name that keys the family
+// lookup, taken from a device's model string.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "catalogue/code_page.hpp"
+
+namespace nimbrel::catalogue {
+
+// Characters of a friendly name derived from a model string.
+inline constexpr std::size_t kFriendlyNameLength = 11;
+
+// Models this long or longer are tested for a special prefix.
+inline constexpr std::size_t kSpecialRewriteMinLength = 14;
+
+// Derives the friendly name of model into out (at least 12 bytes) and
+// returns NIMBREL_OK; returns NIMBREL_E_NOT_FOUND and writes nothing when
+// the model is not recognised.
+std::int32_t DeriveFriendlyName(const char* model, char* out,
+                                LeadBytePredicate isLeadByte) noexcept;
+
+}  // namespace nimbrel::catalogue

@@ -1,0 +1,45 @@
+// Cutting a device's text into lines and each line into a trimmed key and
+// value.  Fixed buffers only: a 300-byte line and a 325-byte pair.
+#pragma once
+
+#include <cstddef>
+
+namespace nimbrel::sysinfo {
+
+inline constexpr std::size_t kLineBufferSize = 300;
+// A line of this many characters or more is skipped whole.
+inline constexpr std::size_t kLineTooLong = kLineBufferSize - 1;
+// Characters of the longest usable line.
+inline constexpr std::size_t kMaxLineLength = kLineTooLong - 1;
+
+// One line split at its first "=".  Cleared to zero bytes before each
+// split, so whatever is copied in is terminated.
+struct SysInfoPair {
+    char key[25];
+    char value[300];
+};
+static_assert(sizeof(SysInfoPair) == 325);
+
+// Space and horizontal tab; nothing else is trimmed.
+constexpr bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
+
+// Reads the line that starts at text[position] into line (300 bytes) and
+// moves position past its LF or CR, or leaves it on the text's NUL.
+// Returns 1 when line holds the line, NUL-terminated; 0 when the line had
+// 299 characters or more and was skipped whole.
+int ReadSysInfoLine(const char* text, char* line, std::size_t& position) noexcept;
+
+// Splits line at its first "=" into pair (all zero on entry), each side
+// trimmed of blanks.  A key that is empty or longer than 24 characters is
+// not taken and leaves pair.key empty.  Returns 1 when a value was taken;
+// 0 when the line has no "=" or its value is blanks only.
+int SplitKeyValue(const char* line, SysInfoPair& pair) noexcept;
+
+// Copies source[begin, end) without leading and trailing blanks into dest,
+// which is all zero and holds at least bound bytes.  Returns 1 for an
+// empty range (nothing copied) and for a copied text shorter than bound;
+// 0, with dest untouched, for blanks only or a text of bound or more.
+int TrimCopy(const char* source, std::size_t begin, std::size_t end, char* dest,
+             std::size_t bound) noexcept;
+
+}  // namespace nimbrel::sysinfo

@@ -1,0 +1,58 @@
+#include "sysinfo/sysinfo_record.hpp"
+
+namespace nimbrel::sysinfo {
+
+namespace {
+
+// Every bit value of a table is a distinct power of two, so a set of
+// tokens is a plain bit set.
+constexpr bool BitsAreDistinctPowersOfTwo(const TokenTable& table) {
+    std::int32_t seen = 0;
+    for (std::size_t i = 0; i < table.count; ++i) {
+        const std::int32_t bit = table.rows[i].bitValue;
+        if (bit <= 0 || (bit & (bit - 1)) != 0 || (seen & bit) != 0) {
+            return false;
+        }
+        seen |= bit;
+    }
+    return true;
+}
+
+// The longest token must fit the 18 characters a trimmed piece may have.
+constexpr bool TokensFitPieces(const TokenTable& table) {
+    for (std::size_t i = 0; i < table.count; ++i) {
+        std::size_t n = 0;
+        while (table.rows[i].token[n] != '\0') {
+            ++n;
+        }
+        if (n == 0 || n > 18) {
+            return false;
+        }
+    }
+    return true;
+}
+
+static_assert(kVideoCodecTokens.count == 3 && kAudioCodecTokens.count == 4 &&
+              kStreamingProtocolTokens.count == 13);
+static_assert(BitsAreDistinctPowersOfTwo(kVideoCodecTokens));
+static_assert(BitsAreDistinctPowersOfTwo(kAudioCodecTokens));
+static_assert(BitsAreDistinctPowersOfTwo(kStreamingProtocolTokens));
+static_assert(TokensFitPieces(kVideoCodecTokens) && TokensFitPieces(kAudioCodecTokens) &&
+              TokensFitPieces(kStreamingProtocolTokens));
+
+}  // namespace
+
+void InitSysInfoRecord(SysInfoRecord& record) noexcept {
+    for (std::int32_t& entry : record.PTZEnabled) {
+        entry = -1;
+    }
+    record.CapVersion = -1;
+    record.Event = -1;
+    record.CameraNumber = 1;
+    record.MotionDetectionMethod = 1;
+    record.VideoCodec = 0;
+    record.AudioCodec = 0;
+    record.StreamingProtocol = 0;
+}
+
+}  // namespace nimbrel::sysinfo
