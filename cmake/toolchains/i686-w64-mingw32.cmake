@@ -1,0 +1,50 @@
+# Cross-builds Nimbrel for 32-bit Windows with the MinGW-w64 i686 compilers.
+#
+# The POSIX-threads flavour of the compilers is used because it is the one
+# whose libstdc++ has std::thread; everything is linked statically (libgcc,
+# libstdc++, winpthreads), so the DLL and the test programs import only
+# Windows system DLLs and run without any MinGW runtime DLL beside them.
+#
+#   cmake -S . -B build/win-x -G Ninja \
+#         -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i686-w64-mingw32.cmake
+#
+# When wine is installed it becomes the emulator that runs the test
+# programs (gtest_discover_tests, ctest); the windows-i686 preset replaces
+# it with a wrapper that keeps a private wine prefix in the build folder.
+
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86)
+
+set(NIMBREL_MINGW_TRIPLET i686-w64-mingw32)
+
+find_program(NIMBREL_MINGW_CC NAMES ${NIMBREL_MINGW_TRIPLET}-gcc-posix ${NIMBREL_MINGW_TRIPLET}-gcc)
+find_program(NIMBREL_MINGW_CXX NAMES ${NIMBREL_MINGW_TRIPLET}-g++-posix ${NIMBREL_MINGW_TRIPLET}-g++)
+find_program(NIMBREL_MINGW_RC NAMES ${NIMBREL_MINGW_TRIPLET}-windres)
+if(NOT NIMBREL_MINGW_CC OR NOT NIMBREL_MINGW_CXX OR NOT NIMBREL_MINGW_RC)
+    message(FATAL_ERROR "The ${NIMBREL_MINGW_TRIPLET} compilers and windres are missing "
+                        "(scripts/deps.sh windows installs them).")
+endif()
+
+set(CMAKE_C_COMPILER ${NIMBREL_MINGW_CC})
+set(CMAKE_CXX_COMPILER ${NIMBREL_MINGW_CXX})
+set(CMAKE_RC_COMPILER ${NIMBREL_MINGW_RC})
+
+# Search the MinGW sysroot for headers and libraries, the build host for
+# programs.
+set(CMAKE_FIND_ROOT_PATH /usr/${NIMBREL_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# No MinGW runtime DLL may be needed at run time.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
+
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    find_program(NIMBREL_WINE NAMES wine)
+    if(NIMBREL_WINE)
+        set(CMAKE_CROSSCOMPILING_EMULATOR ${NIMBREL_WINE})
+    endif()
+endif()
