@@ -1,0 +1,59 @@
+#include "input.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "text_output.hpp"
+
+namespace nimbrel::tool {
+
+namespace {
+
+// Appends everything left in file to text.  Returns 0, or the errno of the
+// read that failed.
+int ReadAll(std::FILE* file, std::string& text) {
+    char chunk[65536];
+    for (;;) {
+        errno = 0;
+        const std::size_t n = std::fread(chunk, 1, sizeof chunk, file);
+        text.append(chunk, n);
+        if (n < sizeof chunk) {
+            if (std::ferror(file) != 0) {
+                return errno != 0 ? errno : EIO;
+            }
+            return 0;
+        }
+    }
+}
+
+}  // namespace
+
+std::string InputName(const std::string& path) {
+    return path == "-" ? std::string("standard input") : "\"" + EscapeText(path) + "\"";
+}
+
+InputText ReadInput(const std::string& path) {
+    InputText input;
+    int error = 0;
+    if (path == "-") {
+        error = ReadAll(stdin, input.text);
+    } else {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr) {
+            error = errno != 0 ? errno : EIO;
+        } else {
+            error = ReadAll(file, input.text);
+            std::fclose(file);
+        }
+    }
+    if (error != 0) {
+        input.text.clear();
+        input.error = std::strerror(error);
+        return input;
+    }
+    input.ok = true;
+    return input;
+}
+
+}  // namespace nimbrel::tool
