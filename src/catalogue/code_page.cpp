@@ -21,9 +21,9 @@ std::size_t CopyWholeCharacters(char* dst, const char* src, std::size_t limit,
     std::size_t i = 0;
     while (i < limit && src[i] != '\0') {
         const bool lead = isLeadByte(static_cast<unsigned char>(src[i]));
-        if (lead && src[i + 1] != '\0') {
-            if (i + 1 == limit) {
-                break;  // the trail byte would not fit: end before the lead
+        if (lead) {
+            if (i + 1 == limit || src[i + 1] == '\0') {
+                break;  // no whole character: a lead byte is never the last byte
             }
             dst[i] = src[i];
             dst[i + 1] = src[i + 1];
