@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (fuzz preset, clang 14) and runs each one for
+# a bounded time, starting from its checked-in seed corpus and the shared
+# dictionary.  Any crash, sanitizer report or broken invariant fails the
+# stage; the input that caused it is left in build/fuzz/artifacts/.
+#
+# Usage: scripts/check-fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
+#   SECONDS_PER_TARGET defaults to 20 (or $NIMBREL_FUZZ_SECONDS).
+# The seeds are copied to a scratch corpus under build/fuzz/corpus/, which
+# grows from run to run; the checked-in seeds stay as they are.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-${NIMBREL_FUZZ_SECONDS:-20}}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_sysinfo fuzz_lookup fuzz_data_file_path)
+
+if ! command -v clang++ >/dev/null ||
+   ! ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1; then
+  echo "check-fuzz: clang 14 with libFuzzer (libclang-rt-14-dev) is not installed"
+  exit 77
+fi
+
+jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+
+out=build/fuzz
+mkdir -p "$out/artifacts"
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1"
+export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
+
+status=0
+for target in "${targets[@]}"; do
+  seeds=fuzz/corpus/$target
+  corpus=$out/corpus/$target
+  [ -d "$seeds" ] || { echo "check-fuzz: no seed corpus $seeds"; exit 1; }
+  mkdir -p "$corpus"
+  cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
+  log=$out/$target.log
+  echo "--- $target: ${seconds}s"
+  if "$out/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+       -dict=fuzz/nimbrel.dict -artifact_prefix="$out/artifacts/$target-" \
+       -print_final_stats=1 "$corpus" >"$log" 2>&1; then
+    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+  else
+    status=1
+    echo "check-fuzz: $target FAILED; last lines of $log:"
+    tail -n 60 "$log"
+  fi
+done
+exit $status
