@@ -1,0 +1,225 @@
+# The steps of the package tests, one per STEP, run with cmake -P:
+#   install     installs the build tree into PREFIX (a fresh directory)
+#   layout      checks the installed files, links, SONAME and the tool
+#   pkgconfig   builds and runs the C consumer through pkg-config
+#   findpackage builds and runs the C++ consumers through find_package
+#   version     checks which versions find_package accepts
+# Every consumer must use the installed library, never the build tree.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(variable STEP BUILD_DIR PREFIX WORK_DIR SOURCE_DIR)
+    if(NOT DEFINED ${variable})
+        message(FATAL_ERROR "package test: ${variable} is not set")
+    endif()
+endforeach()
+
+set(libdir "${PREFIX}/${LIBDIR}")
+set(expected_output
+    "version 4.2.0.1\nmodel KM5475-VS04 host yard-server video 1\nfamily KM5475-VS04 cameras 4 media /cgi-bin/video.jpg\n")
+
+# run(RESULT_VAR OUT_VAR COMMAND...): runs a command, keeps its status and
+# its standard output; standard error goes to the test log.
+function(run result_var out_var)
+    execute_process(COMMAND ${ARGN}
+        RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT err STREQUAL "")
+        message(STATUS "stderr of ${ARGN}:\n${err}")
+    endif()
+    set(${result_var} "${result}" PARENT_SCOPE)
+    set(${out_var} "${out}" PARENT_SCOPE)
+endfunction()
+
+# must_run(OUT_VAR COMMAND...): like run, but a failing command fails the test.
+function(must_run out_var)
+    run(result out ${ARGN})
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "failed (${result}): ${ARGN}\n${out}")
+    endif()
+    set(${out_var} "${out}" PARENT_SCOPE)
+endfunction()
+
+# check_consumer(NAME OUTPUT EXPECTED_FILE): the consumer's first line
+# names the file its Nimbrel functions came from, which must be
+# EXPECTED_FILE once links are resolved; the rest is its report.
+function(check_consumer name output expected_file)
+    string(REGEX MATCH "^loaded from ([^\n]*)\n" first_line "${output}")
+    set(library "${CMAKE_MATCH_1}")
+    string(LENGTH "${first_line}" skip)
+    string(SUBSTRING "${output}" ${skip} -1 report)
+    file(REAL_PATH "${library}" library_real)
+    file(REAL_PATH "${expected_file}" expected_real)
+    if(library STREQUAL "" OR NOT library_real STREQUAL expected_real)
+        message(FATAL_ERROR "${name}: Nimbrel came from '${library}', expected ${expected_file}")
+    endif()
+    if(NOT report STREQUAL expected_output)
+        message(FATAL_ERROR "${name}: printed\n${report}\nexpected\n${expected_output}")
+    endif()
+    message(STATUS "${name}: ok, Nimbrel from ${library}")
+endfunction()
+
+function(expect_file path)
+    if(NOT EXISTS "${path}" OR IS_DIRECTORY "${path}")
+        message(FATAL_ERROR "not installed: ${path}")
+    endif()
+endfunction()
+
+function(expect_link path target)
+    if(NOT IS_SYMLINK "${path}")
+        message(FATAL_ERROR "not a symbolic link: ${path}")
+    endif()
+    file(READ_SYMLINK "${path}" actual)
+    if(NOT actual STREQUAL target)
+        message(FATAL_ERROR "${path} points to '${actual}', expected '${target}'")
+    endif()
+endfunction()
+
+set(installed_library "${libdir}/libnimbrel.so.4")
+
+if(STEP STREQUAL "install")
+    file(REMOVE_RECURSE "${PREFIX}" "${WORK_DIR}")
+    set(config_args)
+    if(CONFIG)
+        set(config_args --config "${CONFIG}")
+    endif()
+    must_run(out "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}" ${config_args})
+
+elseif(STEP STREQUAL "layout")
+    expect_link("${libdir}/libnimbrel.so" "libnimbrel.so.4")
+    expect_link("${libdir}/libnimbrel.so.4" "libnimbrel.so.${VERSION}")
+    expect_file("${libdir}/libnimbrel.so.${VERSION}")
+    expect_file("${libdir}/libnimbrel.a")
+    expect_file("${PREFIX}/${BINDIR}/nimbrel")
+    foreach(file NimbrelConfig.cmake NimbrelConfigVersion.cmake NimbrelTargets.cmake)
+        expect_file("${libdir}/cmake/Nimbrel/${file}")
+    endforeach()
+    expect_file("${libdir}/pkgconfig/nimbrel.pc")
+
+    # The installed header is the project's header, byte for byte.
+    expect_file("${PREFIX}/${INCLUDEDIR}/nimbrel.h")
+    file(SHA256 "${PREFIX}/${INCLUDEDIR}/nimbrel.h" installed_header)
+    file(SHA256 "${SOURCE_DIR}/include/nimbrel.h" source_header)
+    if(NOT installed_header STREQUAL source_header)
+        message(FATAL_ERROR "installed nimbrel.h differs from include/nimbrel.h")
+    endif()
+
+    # Hosts load the library by its SONAME, which follows the major version.
+    must_run(dynamic "${READELF}" -d "${libdir}/libnimbrel.so.${VERSION}")
+    if(NOT dynamic MATCHES "\\(SONAME\\)[^\n]*\\[libnimbrel\\.so\\.4\\]")
+        message(FATAL_ERROR "SONAME of the installed library is not libnimbrel.so.4:\n${dynamic}")
+    endif()
+
+    # The installed tool runs with no help from the environment and loads
+    # the installed library through its run path, not the build tree's.
+    must_run(dynamic "${READELF}" -d "${PREFIX}/${BINDIR}/nimbrel")
+    string(FIND "${dynamic}" "${BUILD_DIR}" build_dir_at)
+    if(NOT build_dir_at EQUAL -1)
+        message(FATAL_ERROR "the installed tool still refers to the build tree:\n${dynamic}")
+    endif()
+    execute_process(
+        COMMAND "${CMAKE_COMMAND}" -E env --unset=LD_LIBRARY_PATH LD_DEBUG=libs
+                "${PREFIX}/${BINDIR}/nimbrel" version
+        RESULT_VARIABLE result OUTPUT_VARIABLE version ERROR_VARIABLE loader_log)
+    if(NOT result EQUAL 0 OR NOT version STREQUAL "nimbrel ${VERSION}\nlibrary ${VERSION}\n")
+        message(FATAL_ERROR "installed tool failed (${result}):\n${version}\n${loader_log}")
+    endif()
+    string(REGEX MATCH "calling init: ([^\n]*/libnimbrel\\.so\\.4)\n" init_line "${loader_log}")
+    set(loaded "${CMAKE_MATCH_1}")
+    if(loaded STREQUAL "")
+        message(FATAL_ERROR "the installed tool loaded no libnimbrel.so.4:\n${loader_log}")
+    endif()
+    file(REAL_PATH "${loaded}" loaded_real)
+    file(REAL_PATH "${installed_library}" installed_real)
+    if(NOT loaded_real STREQUAL installed_real)
+        message(FATAL_ERROR "the installed tool loaded ${loaded}, not ${installed_library}")
+    endif()
+
+elseif(STEP STREQUAL "pkgconfig")
+    if(NOT PKG_CONFIG)
+        message(FATAL_ERROR "pkg-config is not installed (scripts/deps.sh tool installs it)")
+    endif()
+    # Only the prefix's pkg-config directory is searched.
+    set(pc_env "${CMAKE_COMMAND}" -E env "PKG_CONFIG_LIBDIR=${libdir}/pkgconfig"
+               --unset=PKG_CONFIG_PATH)
+    must_run(modversion ${pc_env} "${PKG_CONFIG}" --modversion nimbrel)
+    if(NOT modversion STREQUAL "${VERSION}\n")
+        message(FATAL_ERROR "pkg-config reports version '${modversion}'")
+    endif()
+    must_run(includedir ${pc_env} "${PKG_CONFIG}" --variable=includedir nimbrel)
+    string(STRIP "${includedir}" includedir)
+    file(REAL_PATH "${includedir}" includedir)
+    file(REAL_PATH "${PREFIX}/${INCLUDEDIR}" expected_includedir)
+    if(NOT includedir STREQUAL expected_includedir)
+        message(FATAL_ERROR "nimbrel.pc names ${includedir}, not ${expected_includedir}")
+    endif()
+
+    must_run(cflags ${pc_env} "${PKG_CONFIG}" --cflags nimbrel)
+    must_run(libs ${pc_env} "${PKG_CONFIG}" --libs nimbrel)
+    separate_arguments(cflags UNIX_COMMAND "${cflags}")
+    separate_arguments(libs UNIX_COMMAND "${libs}")
+    separate_arguments(extra_cflags UNIX_COMMAND "${C_FLAGS}")
+    separate_arguments(extra_ldflags UNIX_COMMAND "${LINKER_FLAGS}")
+    list(TRANSFORM DL_LIBS PREPEND "-l")
+    file(MAKE_DIRECTORY "${WORK_DIR}")
+    set(program "${WORK_DIR}/consumer_c")
+    must_run(out "${C_COMPILER}" -std=c99 -Wall -Wextra -Wpedantic -Wconversion -Werror
+             ${extra_cflags} ${cflags} "${SOURCE_DIR}/tests/package/consumer.c"
+             -o "${program}" ${extra_ldflags} ${libs} ${DL_LIBS})
+    must_run(output "${CMAKE_COMMAND}" -E env "LD_LIBRARY_PATH=${libdir}" "${program}")
+    check_consumer("C consumer (pkg-config)" "${output}" "${installed_library}")
+
+elseif(STEP STREQUAL "findpackage")
+    set(consumer_build "${WORK_DIR}/consumer_cxx")
+    file(REMOVE_RECURSE "${consumer_build}")
+    must_run(out "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/tests/package/consumer_cxx"
+             -B "${consumer_build}" -G "${GENERATOR}"
+             "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
+             "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+             "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}"
+             "-DCMAKE_BUILD_TYPE=${CONFIG}"
+             "-DCMAKE_PREFIX_PATH=${PREFIX}"
+             -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
+             -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF)
+    file(READ "${consumer_build}/nimbrel_dir.txt" nimbrel_dir)
+    file(REAL_PATH "${nimbrel_dir}" nimbrel_dir)
+    file(REAL_PATH "${libdir}/cmake/Nimbrel" expected_dir)
+    if(NOT nimbrel_dir STREQUAL expected_dir)
+        message(FATAL_ERROR "find_package took Nimbrel from ${nimbrel_dir}, not ${expected_dir}")
+    endif()
+    must_run(out "${CMAKE_COMMAND}" --build "${consumer_build}")
+
+    # The shared consumer finds the library through the run path CMake
+    # gives it from the imported target; the static one carries its own.
+    must_run(output "${CMAKE_COMMAND}" -E env --unset=LD_LIBRARY_PATH
+             "${consumer_build}/consumer_shared")
+    check_consumer("C++ consumer (Nimbrel::nimbrel)" "${output}" "${installed_library}")
+    must_run(output "${CMAKE_COMMAND}" -E env --unset=LD_LIBRARY_PATH
+             "${consumer_build}/consumer_static")
+    check_consumer("C++ consumer (Nimbrel::nimbrel_static)" "${output}"
+                   "${consumer_build}/consumer_static")
+    must_run(dynamic "${READELF}" -d "${consumer_build}/consumer_static")
+    if(dynamic MATCHES "libnimbrel")
+        message(FATAL_ERROR "the static consumer depends on a shared Nimbrel:\n${dynamic}")
+    endif()
+
+elseif(STEP STREQUAL "version")
+    # Same major version, no newer than the installed one: accepted.
+    set(accepted 4 4.0 4.2 4.2.0.1)
+    set(refused 3 4.2.0.2 4.3 5)
+    foreach(requested IN LISTS accepted refused)
+        set(check_build "${WORK_DIR}/version_${requested}")
+        file(REMOVE_RECURSE "${check_build}")
+        execute_process(
+            COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/tests/package/version_check"
+                    -B "${check_build}" -G "${GENERATOR}"
+                    "-DNIMBREL_REQUESTED_VERSION=${requested}" "-DNIMBREL_PREFIX=${PREFIX}"
+            RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+        if(requested IN_LIST accepted AND NOT result EQUAL 0)
+            message(FATAL_ERROR "find_package(Nimbrel ${requested}) was refused:\n${out}")
+        elseif(requested IN_LIST refused AND result EQUAL 0)
+            message(FATAL_ERROR "find_package(Nimbrel ${requested}) was accepted")
+        endif()
+    endforeach()
+
+else()
+    message(FATAL_ERROR "package test: unknown STEP '${STEP}'")
+endif()
