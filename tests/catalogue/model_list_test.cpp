@@ -210,6 +210,7 @@ TEST_F(ModelListAllocation, EachFailureReleasesEverythingAndWritesNothing) {
         for (const auto& [block, size] : g_tracker.live) {
             std::free(block);
         }
+        g_tracker.live.clear();
     }
 }
 

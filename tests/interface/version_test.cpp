@@ -1,0 +1,75 @@
+// The version report: 4.2.0.1, one byte through each address, in argument
+// order, and nothing anywhere else.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "catalogue/test_buffers.hpp"
+#include "nimbrel.h"
+
+namespace nimbrel::test {
+namespace {
+
+TEST(Version, ReportsFourTwoZeroOne) {
+    std::uint8_t major = 0xEE;
+    std::uint8_t minor = 0xEE;
+    std::uint8_t release = 0xEE;
+    std::uint8_t build = 0xEE;
+    EXPECT_EQ(Nimbrel_GetVersionInfo(&major, &minor, &release, &build), NIMBREL_OK);
+    EXPECT_EQ(major, 4);
+    EXPECT_EQ(minor, 2);
+    EXPECT_EQ(release, 0);
+    EXPECT_EQ(build, 1);
+    // The header names the same version.
+    EXPECT_EQ(NIMBREL_VERSION_MAJOR, 4);
+    EXPECT_EQ(NIMBREL_VERSION_MINOR, 2);
+    EXPECT_EQ(NIMBREL_VERSION_RELEASE, 0);
+    EXPECT_EQ(NIMBREL_VERSION_BUILD, 1);
+    EXPECT_STREQ(NIMBREL_VERSION_STRING, "4.2.0.1");
+}
+
+// Each address is the first byte of a 32-bit integer of 0xFF bytes; only
+// that byte may change.  Guard integers around them must not change at all.
+TEST(Version, WritesOneBytePerAddress) {
+    std::array<std::uint32_t, 6> words;
+    words.fill(0xFFFFFFFFU);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(words.data());
+    EXPECT_EQ(Nimbrel_GetVersionInfo(bytes + 4, bytes + 8, bytes + 12, bytes + 16), NIMBREL_OK);
+
+    std::array<std::uint8_t, sizeof words> expected;
+    expected.fill(0xFF);
+    expected[4] = 4;
+    expected[8] = 2;
+    expected[12] = 0;
+    expected[16] = 1;
+    EXPECT_TRUE(BytesEqual(expected.data(), bytes, expected.size()));
+}
+
+// Shared addresses show the order of the writes: each byte keeps the
+// value of the last argument that points to it.
+TEST(Version, WritesInArgumentOrder) {
+    struct Case {
+        int slot[4];  // which of two bytes each argument points to
+        std::uint8_t expected[2];
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, {1, 0xA5}},  // one address four times: the build number stays
+        {{0, 0, 1, 1}, {2, 1}},    {{0, 1, 0, 1}, {0, 1}}, {{0, 1, 1, 0}, {1, 0}},
+        {{1, 0, 0, 0}, {1, 4}},    {{0, 0, 0, 1}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "slots " << c.slot[0] << c.slot[1] << c.slot[2] << c.slot[3]);
+        std::uint8_t pair[2];
+        std::memset(pair, kPattern, sizeof pair);
+        EXPECT_EQ(Nimbrel_GetVersionInfo(&pair[c.slot[0]], &pair[c.slot[1]], &pair[c.slot[2]],
+                                         &pair[c.slot[3]]),
+                  NIMBREL_OK);
+        EXPECT_TRUE(BytesEqual(c.expected, pair, 2));
+    }
+}
+
+}  // namespace
+}  // namespace nimbrel::test
