@@ -47,7 +47,8 @@ TEST(ExampleTexts, FourChannelVideoServer) {
 
 TEST(ExampleTexts, OneChannelCameraWithCrLf) {
     const std::string text = Example("camera.txt");
-    ASSERT_NE(text.find("\r\n"), std::string::npos) << "camera.txt is meant to end lines with CR LF";
+    ASSERT_NE(text.find("\r\n"), std::string::npos)
+        << "camera.txt is meant to end lines with CR LF";
     ExpectParse(text, [](SysInfoRecord& r) {
         SetModel(r, "QB2169-NV01");
         SetHostName(r, "lobby-cam");

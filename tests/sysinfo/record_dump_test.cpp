@@ -92,8 +92,8 @@ TEST(RecordDump, MatchesTheCheckedInBaselines) {
         }
         const std::string expected = ReadFileBytes(baseline.string());
         if (dump != expected) {
-            const auto actual = std::filesystem::path(SYSINFO_ACTUAL_DIR) /
-                                (std::string(source.baseline) + ".txt");
+            const auto actual =
+                std::filesystem::path(SYSINFO_ACTUAL_DIR) / (std::string(source.baseline) + ".txt");
             WriteFile(actual, dump);
             ADD_FAILURE() << "dump differs from " << baseline.string() << "\n"
                           << LineDiff(dump, expected) << "actual dump written to "
