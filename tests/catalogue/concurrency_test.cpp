@@ -83,6 +83,7 @@ TEST(ConcurrencyLookups, EachThreadGetsWhatALoneCallGets) {
     std::atomic<int> mismatches{0};
     std::vector<std::string> firstMismatch(kThreads);
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             start.arrive_and_wait();
@@ -115,6 +116,7 @@ TEST(ConcurrencyModelLists, ListsMadeAndFreedAtOnceAreWhole) {
     std::latch start(kThreads);
     std::atomic<int> failures{0};
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&] {
             start.arrive_and_wait();

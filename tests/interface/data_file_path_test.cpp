@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <latch>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "catalogue/test_buffers.hpp"
 #include "nimbrel.h"
@@ -157,6 +161,34 @@ TEST(DataFilePath, ReadingTwiceGivesTheSameAndKeepsTheSetting) {
         ASSERT_EQ(Read(buffer), NIMBREL_OK) << "read " << read;
         EXPECT_TRUE(BytesEqual(expected.data(), buffer.data(), kBufferSize)) << "read " << read;
     }
+}
+
+// Reads on several threads at once, with no store running, all get the
+// stored text and write nothing else.
+TEST(ConcurrencyDataFilePath, ReadsAtOnceGetTheStoredText) {
+    const std::string stored = "/data/" + Characters(200);
+    ASSERT_EQ(Store(stored), NIMBREL_OK);
+    const PathBuffer expected = Holding(stored);
+    constexpr int kThreads = 4;
+    std::latch start(kThreads);
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    threads.reserve(kThreads);
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            start.arrive_and_wait();
+            for (int round = 0; round < 200; ++round) {
+                PathBuffer buffer = Filled();
+                if (Read(buffer) != NIMBREL_OK || buffer != expected) {
+                    mismatches.fetch_add(1);
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 }  // namespace
