@@ -1,0 +1,63 @@
+// nimbrel models and nimbrel version.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "catalogue/catalogue_tables.hpp"
+#include "nimbrel.h"
+#include "tool_runner.hpp"
+
+namespace tool_test {
+namespace {
+
+using json = nlohmann::ordered_json;  // keeps the order the tool wrote
+
+TEST(ToolModels, TextFormMatchesExpectedFile) {
+    const ToolRun run = RunTool({"models"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, ReadFile(ExpectedPath("models.txt")));
+}
+
+// All 91 entries of the library's list, in its order, the repeated model
+// twice, each with the family of its catalogue row.
+TEST(ToolModels, JsonListsTheLibrarysModelsWithTheirFamilies) {
+    const ToolRun run = RunTool({"models", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const json j = json::parse(run.out);
+
+    char** list = nullptr;
+    std::int32_t count = 0;
+    ASSERT_EQ(Nimbrel_EnumerateSupportingMode(&list, &count), NIMBREL_OK);
+    ASSERT_EQ(count, 91);
+    ASSERT_EQ(j.size(), 91u);
+    for (std::size_t i = 0; i < 91; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(j[i], (json{{"model", list[i]},
+                              {"family", nimbrel::catalogue::ModelFamilyTable[i].family}}));
+    }
+    Nimbrel_FreeFriendlyNameList(&list);
+
+    EXPECT_EQ(j[0], (json{{"model", "KM5475"}, {"family", "KM5475"}}));
+    EXPECT_EQ(j[7], (json{{"model", "KM8178-NWPA"}, {"family", "KM817X"}}));
+    EXPECT_EQ(j[41], (json{{"model", "QB41x6"}, {"family", "QB41x6"}}));
+    EXPECT_EQ(j[45], j[41]);
+    EXPECT_EQ(j[74], (json{{"model", "QB2072"}, {"family", "QB21x6"}}));
+    EXPECT_EQ(j[90], (json{{"model", "QB2168"}, {"family", "QB2160"}}));
+}
+
+TEST(ToolVersion, ShowsToolAndLibraryVersions) {
+    const ToolRun text = RunTool({"version"});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.err, "");
+    EXPECT_EQ(text.out, "nimbrel 4.2.0.1\nlibrary 4.2.0.1\n");
+
+    const ToolRun asJson = RunTool({"version", "--json"});
+    EXPECT_EQ(asJson.status, 0);
+    EXPECT_EQ(asJson.out, "{\n  \"tool\": \"4.2.0.1\",\n  \"library\": \"4.2.0.1\"\n}\n");
+}
+
+}  // namespace
+}  // namespace tool_test

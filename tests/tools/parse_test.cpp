@@ -1,0 +1,537 @@
+// nimbrel parse: the record of each example device in both forms, and the
+// fixtures that show where a printer of the record can go wrong.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tool_runner.hpp"
+
+namespace tool_test {
+namespace {
+
+using json = nlohmann::ordered_json;  // keeps the order the tool wrote
+
+struct ExpectedChannel {
+    int channel;
+    std::optional<std::string> location;
+    std::optional<int> ptzEnabled;
+    std::vector<std::pair<int, std::string>> presets;
+};
+
+struct ExpectedTokens {
+    int value;
+    std::vector<std::string> tokens;
+    unsigned otherBits = 0;
+};
+
+struct ExpectedDevice {
+    const char* device;
+    std::string model;
+    std::optional<int> channelCount;
+    std::string hostName;
+    std::vector<ExpectedChannel> channels;
+    int rtspPort;
+    std::string rtspAccessName;
+    int cameraNumber;
+    int uartNumber;
+    int diNumber;
+    int doNumber;
+    std::optional<std::pair<int, int>> capVersion;  // major, minor
+    std::optional<int> event;
+    int motionDetectionMethod;
+    ExpectedTokens videoCodec;
+    ExpectedTokens audioCodec;
+    ExpectedTokens streamingProtocol;
+};
+
+void PrintTo(const ExpectedDevice& device, std::ostream* os) {
+    *os << device.device;
+}
+
+// What each example text says, read off the text itself.
+const ExpectedDevice kExamples[] = {
+    {"camera",
+     "QB2169-NV01",
+     1,
+     "lobby-cam",
+     {{0, "Main lobby, north wall", 0, {}}},
+     554,
+     "live.sdp",
+     1,
+     0,
+     0,
+     0,
+     std::pair{1, 2},
+     3,
+     2,
+     {4, {"MP4V"}},
+     {0xC00, {"AAC4", "GAMR"}},
+     {0xF00, {"RTSP_RTP_UDP", "RTSP_RTP_TCP", "RTSP_RTP_HTTP", "RTSP_RTP_MCAST"}}},
+    {"speed-dome",
+     "RW8166-SD01",
+     1,
+     "deck-dome",
+     {{0,
+       "Parking deck, level 2",
+       1,
+       {{0, "Home"},
+        {1, "Entrance ramp"},
+        {2, "Exit ramp"},
+        {3, "Pay station"},
+        {4, "Stairwell"},
+        {5, "Elevator lobby"},
+        {6, "Row A"},
+        {7, "Row B"},
+        {8, "Row C"},
+        {9, "Roof access"}}}},
+     554,
+     "live.sdp",
+     1,
+     0,
+     1,
+     1,
+     std::pair{1, 10},
+     7,
+     1,
+     {2, {"H263"}},
+     {0x100, {"G722"}},
+     {0x1C, {"8072_V_HTTP", "8072_AV_TCP", "8072_AV_UDP"}}},
+    {"video-server",
+     "KM5475-VS04",  // the special prefix KM5075-4G is rewritten
+     4,
+     "yard-server",
+     {{0, "Gate", 1, {{0, "Gate closed"}, {1, "Gate open"}}},
+      {1, "Loading bay", 0, {}},
+      {2, "Warehouse", 0, {}},
+      {3, "Yard", 1, {{0, "Yard overview"}}}},
+     8554,
+     "media/stream",
+     4,
+     2,
+     4,
+     2,
+     std::pair{2, 3},
+     1,
+     1,
+     {1, {"JPEG"}},
+     {0, {}},
+     {3, {"SG_JPEG_HTTP", "MP_MJPEG_HTTP"}}},
+};
+
+std::vector<std::string> Keys(const json& object) {
+    std::vector<std::string> keys;
+    for (const auto& item : object.items()) {
+        keys.push_back(item.key());
+    }
+    return keys;
+}
+
+void ExpectTokens(const json& set, const ExpectedTokens& expected, const char* field) {
+    SCOPED_TRACE(field);
+    EXPECT_EQ(Keys(set), (std::vector<std::string>{"value", "tokens", "otherBits"}));
+    EXPECT_EQ(set.at("value").get<int>(), expected.value);
+    EXPECT_EQ(set.at("tokens").get<std::vector<std::string>>(), expected.tokens);
+    EXPECT_EQ(set.at("otherBits").get<unsigned>(), expected.otherBits);
+}
+
+// Every key of the document, in order, and every value.
+void ExpectRecordJson(const json& j, const ExpectedDevice& e) {
+    EXPECT_EQ(Keys(j),
+              (std::vector<std::string>{"Model", "channelCount", "HostName", "channels", "RTSPPort",
+                                        "RTSPAccessName", "CameraNumber", "UartNumber", "DINumber",
+                                        "DONumber", "CapVersion", "Event", "MotionDetectionMethod",
+                                        "VideoCodec", "AudioCodec", "StreamingProtocol"}));
+    EXPECT_EQ(j.at("Model"), e.model);
+    if (e.channelCount) {
+        EXPECT_EQ(j.at("channelCount"), *e.channelCount);
+    } else {
+        EXPECT_TRUE(j.at("channelCount").is_null());
+    }
+    EXPECT_EQ(j.at("HostName"), e.hostName);
+
+    const json& channels = j.at("channels");
+    ASSERT_EQ(channels.size(), e.channels.size());
+    for (std::size_t i = 0; i < e.channels.size(); ++i) {
+        const ExpectedChannel& ec = e.channels[i];
+        const json& c = channels[i];
+        SCOPED_TRACE("channel " + std::to_string(ec.channel));
+        std::vector<std::string> keys{"channel"};
+        if (ec.location) {
+            keys.push_back("Location");
+        }
+        if (ec.ptzEnabled) {
+            keys.push_back("PTZEnabled");
+        }
+        keys.push_back("Preset");
+        EXPECT_EQ(Keys(c), keys);
+        EXPECT_EQ(c.at("channel"), ec.channel);
+        if (ec.location) {
+            EXPECT_EQ(c.at("Location"), *ec.location);
+        }
+        if (ec.ptzEnabled) {
+            EXPECT_EQ(c.at("PTZEnabled"), *ec.ptzEnabled);
+        }
+        const json& presets = c.at("Preset");
+        ASSERT_EQ(presets.size(), ec.presets.size());
+        for (std::size_t p = 0; p < ec.presets.size(); ++p) {
+            EXPECT_EQ(Keys(presets[p]), (std::vector<std::string>{"slot", "name"}));
+            EXPECT_EQ(presets[p].at("slot"), ec.presets[p].first);
+            EXPECT_EQ(presets[p].at("name"), ec.presets[p].second);
+        }
+    }
+
+    EXPECT_EQ(j.at("RTSPPort"), e.rtspPort);
+    EXPECT_EQ(j.at("RTSPAccessName"), e.rtspAccessName);
+    EXPECT_EQ(j.at("CameraNumber"), e.cameraNumber);
+    EXPECT_EQ(j.at("UartNumber"), e.uartNumber);
+    EXPECT_EQ(j.at("DINumber"), e.diNumber);
+    EXPECT_EQ(j.at("DONumber"), e.doNumber);
+    if (e.capVersion) {
+        const auto [major, minor] = *e.capVersion;
+        EXPECT_EQ(j.at("CapVersion"),
+                  (json{{"value", major * 65536 + minor}, {"major", major}, {"minor", minor}}));
+    } else {
+        EXPECT_TRUE(j.at("CapVersion").is_null());
+    }
+    if (e.event) {
+        EXPECT_EQ(j.at("Event"), *e.event);
+    } else {
+        EXPECT_TRUE(j.at("Event").is_null());
+    }
+    EXPECT_EQ(j.at("MotionDetectionMethod"), e.motionDetectionMethod);
+    ExpectTokens(j.at("VideoCodec"), e.videoCodec, "VideoCodec");
+    ExpectTokens(j.at("AudioCodec"), e.audioCodec, "AudioCodec");
+    ExpectTokens(j.at("StreamingProtocol"), e.streamingProtocol, "StreamingProtocol");
+}
+
+// Runs a successful command: status 0 and nothing on standard error.
+std::string Succeed(const std::vector<std::string>& args, const RunOptions& options = {}) {
+    const ToolRun run = RunTool(args, options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    return run.out;
+}
+
+json ParseJsonOf(const std::string& text) {
+    ScratchFile file(text);
+    const std::string out = Succeed({"parse", "--json", file.path()});
+    // One JSON document and a final newline.
+    EXPECT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), '\n');
+    return json::parse(out);
+}
+
+std::string ParseTextOf(const std::string& text) {
+    ScratchFile file(text);
+    return Succeed({"parse", file.path()});
+}
+
+class ToolParseExample : public ::testing::TestWithParam<ExpectedDevice> {};
+
+// The text form matches the checked-in file byte for byte, whether the
+// text comes from a file, from "-" or from standard input by default.
+TEST_P(ToolParseExample, TextFormMatchesExpectedFile) {
+    const ExpectedDevice& device = GetParam();
+    const std::string path = ExamplePath(device.device);
+    const std::string expected = ReadFile(ExpectedPath(std::string(device.device) + ".parse.txt"));
+    const std::string text = ReadFile(path);
+
+    EXPECT_EQ(Succeed({"parse", path}), expected);
+    EXPECT_EQ(Succeed({"parse", "-"}, RunOptions{text}), expected);
+    EXPECT_EQ(Succeed({"parse"}, RunOptions{text}), expected);
+}
+
+TEST_P(ToolParseExample, JsonFormHoldsEveryField) {
+    const ExpectedDevice& device = GetParam();
+    const std::string out = Succeed({"parse", "--json", ExamplePath(device.device)});
+    ExpectRecordJson(json::parse(out), device);
+
+    // The same document from standard input.
+    EXPECT_EQ(Succeed({"parse", "--json", "-"}, RunOptions{ReadFile(ExamplePath(device.device))}),
+              out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ToolParseExample, ::testing::ValuesIn(kExamples),
+                         [](const auto& info) {
+                             std::string name = info.param.device;
+                             for (char& c : name) {
+                                 if (c == '-') c = '_';
+                             }
+                             return name;
+                         });
+
+// An empty text gives the parser's defaults: the unset markers are left
+// out of the text form and are null in JSON; counts read 0.
+TEST(ToolParse, EmptyTextShowsOnlyTheDefaults) {
+    EXPECT_EQ(ParseTextOf(""),
+              "RTSPPort               0\n"
+              "CameraNumber           1\n"
+              "UartNumber             0\n"
+              "DINumber               0\n"
+              "DONumber               0\n"
+              "MotionDetectionMethod  1\n"
+              "VideoCodec             none\n"
+              "AudioCodec             none\n"
+              "StreamingProtocol      none\n");
+
+    ExpectedDevice empty{"", "", std::nullopt, "",           {}, 0,       "",      1,      0,
+                         0,  0,  std::nullopt, std::nullopt, 1,  {0, {}}, {0, {}}, {0, {}}};
+    ExpectRecordJson(ParseJsonOf(""), empty);
+}
+
+// 0 is a value the text gave, unlike -1: CapVersion "" and Event 0 and a
+// PTZEnabled of 0 are all shown.
+TEST(ToolParse, ZeroValuesAreShownAsGiven) {
+    const std::string text = "Model=QB2169-X\nCapVersion=\nEvent=0\nPTZEnabled=0\n";
+    EXPECT_EQ(ParseTextOf(text),
+              "Model                  QB2169-X\n"
+              "Channel count          1\n"
+              "Channel 0\n"
+              "  PTZEnabled           0\n"
+              "RTSPPort               0\n"
+              "CameraNumber           1\n"
+              "UartNumber             0\n"
+              "DINumber               0\n"
+              "DONumber               0\n"
+              "CapVersion             0.0\n"
+              "Event                  0\n"
+              "MotionDetectionMethod  1\n"
+              "VideoCodec             none\n"
+              "AudioCodec             none\n"
+              "StreamingProtocol      none\n");
+    const json j = ParseJsonOf(text);
+    EXPECT_EQ(j.at("CapVersion"), (json{{"value", 0}, {"major", 0}, {"minor", 0}}));
+    EXPECT_EQ(j.at("Event"), 0);
+    EXPECT_EQ(j.at("channels"), json::parse(R"([{"channel":0,"PTZEnabled":0,"Preset":[]}])"));
+}
+
+// A preset slot holds 32 bytes and no terminator when full; the slot
+// behind it follows directly in the record.  Reading up to a NUL would run
+// into "Next" and further.
+TEST(ToolParse, FullPresetSlotIsReadAsThirtyTwoBytes) {
+    const std::string full(32, 'P');
+    const std::string text = "Model=QB2169-X\nPreset0=" + full + "\nPreset1=Next\nPreset2=" + full +
+                             "TAIL\nPreset9=Last\n";
+    EXPECT_EQ(ParseTextOf(text),
+              "Model                  QB2169-X\n"
+              "Channel count          1\n"
+              "Channel 0\n"
+              "  Preset 0             " +
+                  full +
+                  "\n"
+                  "  Preset 1             Next\n"
+                  "  Preset 2             " +
+                  full +
+                  "\n"
+                  "  Preset 9             Last\n"
+                  "RTSPPort               0\n"
+                  "CameraNumber           1\n"
+                  "UartNumber             0\n"
+                  "DINumber               0\n"
+                  "DONumber               0\n"
+                  "MotionDetectionMethod  1\n"
+                  "VideoCodec             none\n"
+                  "AudioCodec             none\n"
+                  "StreamingProtocol      none\n");
+    const json presets = ParseJsonOf(text).at("channels").at(0).at("Preset");
+    EXPECT_EQ(presets, (json{{{"slot", 0}, {"name", full}},
+                             {{"slot", 1}, {"name", "Next"}},
+                             {{"slot", 2}, {"name", full}},
+                             {{"slot", 9}, {"name", "Last"}}}));
+}
+
+// Texts are shown as the record holds them: cut at their copy length.
+TEST(ToolParse, LongTextsAreShownAsStored) {
+    const std::string text = "Model=QB2169-X\nHostName=" + std::string(40, 'h') +
+                             "\nLocation=" + std::string(33, 'l') +
+                             "\nRTSPAccessName=" + std::string(270, 'a') + "\n";
+    const json j = ParseJsonOf(text);
+    EXPECT_EQ(j.at("HostName"), std::string(32, 'h'));
+    EXPECT_EQ(j.at("channels").at(0).at("Location"), std::string(32, 'l'));
+    EXPECT_EQ(j.at("RTSPAccessName"), std::string(256, 'a'));
+}
+
+struct ChannelCountCase {
+    const char* name;
+    std::string modelLines;
+    int parserCount;                  // the count the parser worked with
+    std::optional<int> channelCount;  // the count the tool shows
+    const char* storedModel;
+};
+
+void PrintTo(const ChannelCountCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ToolParseChannelCount : public ::testing::TestWithParam<ChannelCountCase> {};
+
+// The count the tool shows is the one the parser used: with count 1 the
+// bare "Location" key is taken, with 2 or more "Location1", with 0 none.
+TEST_P(ToolParseChannelCount, MatchesTheKeysTheParserTook) {
+    const ChannelCountCase& c = GetParam();
+    const std::string text = c.modelLines + "Location=bare\nLocation1=indexed\n";
+    const json j = ParseJsonOf(text);
+    EXPECT_EQ(j.at("Model"), c.storedModel);
+
+    if (c.channelCount) {
+        EXPECT_EQ(j.at("channelCount"), *c.channelCount);
+    } else {
+        EXPECT_TRUE(j.at("channelCount").is_null());
+    }
+    json channels = json::array();
+    if (c.parserCount == 1) {
+        channels = json::parse(R"([{"channel":0,"Location":"bare","Preset":[]}])");
+    } else if (c.parserCount >= 2) {
+        channels = json::parse(R"([{"channel":1,"Location":"indexed","Preset":[]}])");
+    }
+    EXPECT_EQ(j.at("channels"), channels);
+
+    const std::string out = ParseTextOf(text);
+    const std::string line =
+        c.channelCount ? "Channel count          " + std::to_string(*c.channelCount) + "\n" : "";
+    EXPECT_EQ(out.find("Channel count") == std::string::npos, !c.channelCount) << out;
+    if (c.channelCount) {
+        EXPECT_NE(out.find(line), std::string::npos) << out;
+    }
+}
+
+const ChannelCountCase kChannelCounts[] = {
+    {"FourChannels", "Model=KM5475-X\n", 4, 4, "KM5475-X"},
+    {"DigitZero", "Model=KM9072-X\n", 0, 0, "KM9072-X"},  // no per-channel key at all
+    {"LowerCaseHex", "Model=ABCf-1\n", 15, 15, "ABCf-1"},
+    {"NotAHexDigit", "Model=ABCG-1\n", 1, 1, "ABCG-1"},
+    {"NoFourthCharacter", "Model=AB\n", 1, 1, "AB"},
+    {"SpecialPrefix", "Model=QB5075-1GWX\n", 1, 1, "KM8175WX"},
+    {"LastModelWins", "Model=KM5475-X\nModel=QB2169-X\n", 1, 1, "QB2169-X"},
+    // A refused second model keeps the first, and its count.
+    {"TooLongModelKeepsFirst", "Model=KM5475-X\nModel=QB2169-" + std::string(35, 'x') + "\n", 4, 4,
+     "KM5475-X"},
+    // An empty Model does not tell a missing line (count 0) from an
+    // empty or refused one (count 1): no count is shown.
+    {"NoModelLine", "", 0, std::nullopt, ""},
+    {"EmptyModel", "Model=\n", 1, std::nullopt, ""},
+    {"TooLongFirstModel", "Model=QB2169-" + std::string(35, 'x') + "\n", 1, std::nullopt, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Models, ToolParseChannelCount, ::testing::ValuesIn(kChannelCounts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct TokenCase {
+    const char* name;
+    const char* line;
+    const char* field;
+    ExpectedTokens expected;
+    const char* text;
+};
+
+void PrintTo(const TokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ToolParseTokens : public ::testing::TestWithParam<TokenCase> {};
+
+// Sets are named by token in ascending bit order, whatever order the text
+// or the token table gives them in.
+TEST_P(ToolParseTokens, SetIsNamedBitByBit) {
+    const TokenCase& c = GetParam();
+    const std::string text = std::string(c.line) + "\n";
+    ExpectTokens(ParseJsonOf(text).at(c.field), c.expected, c.field);
+    const std::string label = c.field + std::string(23 - std::string(c.field).size(), ' ');
+    EXPECT_NE(ParseTextOf(text).find("\n" + label + c.text + "\n"), std::string::npos)
+        << ParseTextOf(text);
+}
+
+const TokenCase kTokenCases[] = {
+    {"TwoVideoCodecs", "VideoCodec=MP4V,JPEG", "VideoCodec", {5, {"JPEG", "MP4V"}}, "JPEG MP4V"},
+    // Each token is a bit of a set: given twice it is still one bit.
+    {"RepeatedTokenCountsOnce", "VideoCodec=JPEG, JPEG", "VideoCodec", {1, {"JPEG"}}, "JPEG"},
+    {"LinesJoin",
+     "VideoCodec=JPEG\nVideoCodec=H263",
+     "VideoCodec",
+     {3, {"JPEG", "H263"}},
+     "JPEG H263"},
+    {"AudioInBitOrder",
+     "AudioCodec=GAMR,AAC4",
+     "AudioCodec",
+     {0xC00, {"AAC4", "GAMR"}},
+     "AAC4 GAMR"},
+    {"TwoAudioCodecs",
+     "AudioCodec=G722,G729",
+     "AudioCodec",
+     {0x300, {"G722", "G729"}},
+     "G722 G729"},
+    {"NoKnownToken", "AudioCodec=jpeg", "AudioCodec", {0, {}}, "none"},
+    {"FirstAndLastProtocol",
+     "StreamingProtocol=RTP_MCAST,SG_JPEG_HTTP",
+     "StreamingProtocol",
+     {0x1001, {"SG_JPEG_HTTP", "RTP_MCAST"}},
+     "SG_JPEG_HTTP RTP_MCAST"},
+    {"AllProtocols",
+     "StreamingProtocol=RTP_MCAST,RTSP_RTP_MCAST,RTSP_RTP_HTTP,RTSP_RTP_TCP,RTSP_RTP_UDP\n"
+     "StreamingProtocol=9072_TALK_HTTP,9072_AV_UDP,9072_AV_HTTP,8072_AV_UDP,8072_AV_TCP\n"
+     "StreamingProtocol=8072_V_HTTP,MP_MJPEG_HTTP,SG_JPEG_HTTP",
+     "StreamingProtocol",
+     {0x1FFF,
+      {"SG_JPEG_HTTP", "MP_MJPEG_HTTP", "8072_V_HTTP", "8072_AV_TCP", "8072_AV_UDP", "9072_AV_HTTP",
+       "9072_AV_UDP", "9072_TALK_HTTP", "RTSP_RTP_UDP", "RTSP_RTP_TCP", "RTSP_RTP_HTTP",
+       "RTSP_RTP_MCAST", "RTP_MCAST"}},
+     "SG_JPEG_HTTP MP_MJPEG_HTTP 8072_V_HTTP 8072_AV_TCP 8072_AV_UDP 9072_AV_HTTP 9072_AV_UDP "
+     "9072_TALK_HTTP RTSP_RTP_UDP RTSP_RTP_TCP RTSP_RTP_HTTP RTSP_RTP_MCAST RTP_MCAST"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sets, ToolParseTokens, ::testing::ValuesIn(kTokenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Control bytes are escaped in the text form and JSON-escaped in JSON; a
+// byte that is not UTF-8 is shown as it is in text and as U+FFFD in JSON,
+// where it would otherwise make the document invalid.
+TEST(ToolParse, UnusualBytesInTexts) {
+    const std::string text = std::string("Model=QB2169-X\nHostName=a\tb\\c\x01\n") +
+                             "Location=caf\xE9\nRTSPAccessName=\xC3\xA9t\xC3\xA9\n";
+    const std::string out = ParseTextOf(text);
+    EXPECT_NE(out.find("\nHostName               a\\x09b\\\\c\\x01\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n  Location             caf\xE9\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nRTSPAccessName         \xC3\xA9t\xC3\xA9\n"), std::string::npos) << out;
+
+    const json j = ParseJsonOf(text);
+    EXPECT_EQ(j.at("HostName"), "a\tb\\c\x01");
+    EXPECT_EQ(j.at("channels").at(0).at("Location"), "caf\xEF\xBF\xBD");
+    EXPECT_EQ(j.at("RTSPAccessName"), "\xC3\xA9t\xC3\xA9");
+}
+
+// The library reads up to the first NUL; the tool hands it the whole
+// file, and what lies behind an embedded NUL is not seen.
+TEST(ToolParse, TextBehindAnEmbeddedNulIsNotSeen) {
+    const std::string text =
+        std::string("Model=QB2169-X\nHostName=seen\n") + '\0' + "HostName=hidden\nEvent=9\n";
+    const json j = ParseJsonOf(text);
+    EXPECT_EQ(j.at("HostName"), "seen");
+    EXPECT_TRUE(j.at("Event").is_null());
+}
+
+// The whole input is read, however long: the lines that decide the
+// result come after more than a megabyte of lines the parser skips.
+TEST(ToolParse, LongInputIsReadToTheEnd) {
+    std::string text = "Model=KM5475-X\n";
+    const std::string filler = "# " + std::string(100, '-') + "\n";
+    while (text.size() < (1u << 20) + 4096) {
+        text += filler;
+    }
+    text += "HostName=at-the-end\nLocation3=last\n";
+
+    const json fromFile = ParseJsonOf(text);
+    EXPECT_EQ(fromFile.at("HostName"), "at-the-end");
+    EXPECT_EQ(fromFile.at("channels"),
+              json::parse(R"([{"channel":3,"Location":"last","Preset":[]}])"));
+
+    const std::string fromStdin = Succeed({"parse", "--json"}, RunOptions{text});
+    EXPECT_EQ(json::parse(fromStdin), fromFile);
+}
+
+}  // namespace
+}  // namespace tool_test

@@ -1,0 +1,51 @@
+// Runs the built nimbrel tool as a child process and collects what it
+// writes, and makes scratch input files for it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tool_test {
+
+struct ToolRun {
+    int status = -1;  // exit status, or 128 + signal when the tool was killed
+    std::string out;
+    std::string err;
+};
+
+enum class Stdin {
+    kPipe,    // the given input, then end of file
+    kClosed,  // descriptor 0 is not open at all
+};
+
+struct RunOptions {
+    std::string input;
+    Stdin stdinMode = Stdin::kPipe;
+    bool stdoutToFullDevice = false;  // standard output is /dev/full
+};
+
+// Runs the tool with args (without the program name).
+ToolRun RunTool(const std::vector<std::string>& args, const RunOptions& options = {});
+
+// Contents of a file, byte for byte.
+std::string ReadFile(const std::string& path);
+
+std::string ExamplePath(std::string_view device);  // examples/devices/<device>.txt
+std::string ExpectedPath(std::string_view name);   // tests/tools/expected/<name>
+
+// A file holding the given bytes for the lifetime of the object.
+class ScratchFile {
+public:
+    explicit ScratchFile(std::string_view bytes);
+    ~ScratchFile();
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace tool_test
