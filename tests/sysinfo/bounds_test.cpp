@@ -5,6 +5,7 @@
 // An access out of bounds faults and ends the test program.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -185,7 +186,8 @@ TEST(Bounds, TextEndingAtAnInaccessiblePage) {
 }
 
 TEST(Bounds, LinesLongerThanTheLineBuffer) {
-    for (const std::size_t length : {299, 300, 301, 599, 600, 4096, 65536, 1 << 20}) {
+    for (const std::size_t length :
+         std::initializer_list<std::size_t>{299, 300, 301, 599, 600, 4096, 65536, 1u << 20}) {
         SCOPED_TRACE("line of " + std::to_string(length) + " characters");
         const std::string longLine = "HostName=" + std::string(length - 9, 'h');
         for (const char* end : {"\n", "\r", "\r\n"}) {

@@ -148,6 +148,16 @@ GuardedPages::GuardedPages(std::size_t size) {
     usable_ = base_ + page;
 }
 
+void GuardedPages::MakeReadOnly() {
+#if defined(_WIN32)
+    DWORD old = 0;
+    const BOOL done = VirtualProtect(usable_, usableSize_, PAGE_READONLY, &old);
+    ASSERT_NE(done, 0);
+#else
+    ASSERT_EQ(mprotect(usable_, usableSize_, PROT_READ), 0);
+#endif
+}
+
 GuardedPages::~GuardedPages() {
 #if defined(_WIN32)
     VirtualFree(base_, 0, MEM_RELEASE);
@@ -166,6 +176,7 @@ GuardedText::GuardedText(std::string_view text)
     : pages_(text.size() + 1), text_(reinterpret_cast<char*>(pages_.Back(text.size() + 1))) {
     std::memcpy(text_, text.data(), text.size());
     text_[text.size()] = '\0';
+    pages_.MakeReadOnly();
 }
 
 void ApplyDefaults(SysInfoRecord& r) {

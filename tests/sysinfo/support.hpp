@@ -38,6 +38,9 @@ public:
     unsigned char* Front() const { return usable_; }
     unsigned char* Back(std::size_t size) const { return usable_ + usableSize_ - size; }
 
+    // Makes the usable bytes read-only: a write to them faults too.
+    void MakeReadOnly();
+
 private:
     unsigned char* base_ = nullptr;
     unsigned char* usable_ = nullptr;
@@ -45,9 +48,9 @@ private:
     std::size_t totalSize_ = 0;
 };
 
-// A copy of text whose terminating NUL is the last byte before an
-// inaccessible page, so that reading one byte past it faults.  Bytes of
-// text behind an embedded NUL are copied too.
+// A read-only copy of text whose terminating NUL is the last byte before
+// an inaccessible page, so that reading one byte past it, or writing to
+// it at all, faults.  Bytes of text behind an embedded NUL are copied too.
 class GuardedText {
 public:
     explicit GuardedText(std::string_view text);
