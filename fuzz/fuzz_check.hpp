@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define NIMBREL_FUZZ_CHECK(condition, what)                                               \
-    do {                                                                                  \
-        if (!(condition)) {                                                               \
-            std::fprintf(stderr, "%s:%d: invariant broken: %s (%s)\n", __FILE__, __LINE__, \
-                         what, #condition);                                               \
-            std::abort();                                                                 \
-        }                                                                                 \
+#define NIMBREL_FUZZ_CHECK(condition, what)                                                      \
+    do {                                                                                         \
+        if (!(condition)) {                                                                      \
+            std::fprintf(stderr, "%s:%d: invariant broken: %s (%s)\n", __FILE__, __LINE__, what, \
+                         #condition);                                                            \
+            std::abort();                                                                        \
+        }                                                                                        \
     } while (0)

@@ -81,10 +81,9 @@ std::vector<std::string> SupportedModels() {
         const char* entry = list[i];
         const std::size_t n = strnlen(entry, NIMBREL_MODEL_NAME_SIZE);
         NIMBREL_FUZZ_CHECK(n > 0 && n < NIMBREL_MODEL_NAME_SIZE, "an entry is a terminated name");
-        NIMBREL_FUZZ_CHECK(
-            AllBytesAre(reinterpret_cast<const unsigned char*>(entry) + n, NIMBREL_MODEL_NAME_SIZE - n,
-                        0),
-            "an entry is zero-filled behind its NUL");
+        NIMBREL_FUZZ_CHECK(AllBytesAre(reinterpret_cast<const unsigned char*>(entry) + n,
+                                       NIMBREL_MODEL_NAME_SIZE - n, 0),
+                           "an entry is zero-filled behind its NUL");
         models.emplace_back(entry, n);
     }
     NIMBREL_FUZZ_CHECK(Nimbrel_FreeFriendlyNameList(&list) == NIMBREL_OK && list == nullptr,
@@ -147,8 +146,9 @@ void CheckFriendlyName(const std::string& model, std::int32_t result, const std:
         }
     }
     const bool known = special != nullptr || (model.size() >= 11 && FirstModelPrefix(model));
-    NIMBREL_FUZZ_CHECK((result == NIMBREL_OK) == known,
-                       "a model is recognised exactly when a special or supported prefix begins it");
+    NIMBREL_FUZZ_CHECK(
+        (result == NIMBREL_OK) == known,
+        "a model is recognised exactly when a special or supported prefix begins it");
     if (result != NIMBREL_OK) {
         return;
     }
@@ -189,19 +189,18 @@ void CheckFilled(const std::string& name, const Params& p, unsigned char fill) {
     const std::size_t n = CheckTextField(r.name, sizeof r.name, fill);
     NIMBREL_FUZZ_CHECK(std::string(r.name, n) == name.substr(0, 39),
                        "name holds the name looked up, cut at 39");
-    const char* const paths[] = {r.mediaPath,         r.downstreamPath, r.upstreamPath,
-                                 r.quadViewPath,      r.cameraControlPath, r.recallPath,
-                                 r.presetPath,        r.getDIPath,      r.setDOPath,
-                                 r.sendDataPath};
+    const char* const paths[] = {
+        r.mediaPath,  r.downstreamPath, r.upstreamPath, r.quadViewPath, r.cameraControlPath,
+        r.recallPath, r.presetPath,     r.getDIPath,    r.setDOPath,    r.sendDataPath};
     for (const char* path : paths) {
         if (CheckTextField(path, 40, fill) > 0) {
             NIMBREL_FUZZ_CHECK(path[0] == '/', "a path is absolute");
         }
     }
     CheckTextField(r.auxText, sizeof r.auxText, fill);
-    NIMBREL_FUZZ_CHECK(r.cameraNumber >= 1 && r.uartNumber >= 0 && r.diNumber >= 0 &&
-                           r.doNumber >= 0,
-                       "the counts are those of a device");
+    NIMBREL_FUZZ_CHECK(
+        r.cameraNumber >= 1 && r.uartNumber >= 0 && r.diNumber >= 0 && r.doNumber >= 0,
+        "the counts are those of a device");
     NIMBREL_FUZZ_CHECK((r.videoCodecMask & ~0x7) == 0 && (r.audioCodecMask & ~0xF00) == 0,
                        "the codec masks hold codec bits only");
 }
@@ -231,8 +230,9 @@ void CheckLookupByName(const std::string& name) {
     CheckFilled(name, second, kOtherPattern);
 
     Params byPrefix(kPattern);
-    NIMBREL_FUZZ_CHECK(LookupByName(*prefix, byPrefix) == NIMBREL_OK && SameParameters(first, byPrefix),
-                       "the parameters depend only on the supported model the name begins with");
+    NIMBREL_FUZZ_CHECK(
+        LookupByName(*prefix, byPrefix) == NIMBREL_OK && SameParameters(first, byPrefix),
+        "the parameters depend only on the supported model the name begins with");
 }
 
 void CheckLookupByModel(const std::string& model, std::int32_t mapped, const std::string& name) {

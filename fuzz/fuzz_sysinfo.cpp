@@ -51,11 +51,11 @@ std::vector<Unit> MakeUnits() {
     }
     for (int c = 0; c < NIMBREL_CHANNELS; ++c) {
         for (std::size_t p = 0; p < 10; ++p) {
-            units.push_back({offsetof(SysInfoRecord, Preset) +
-                                 NIMBREL_PRESET_SLOTS * NIMBREL_PRESET_NAME_SIZE *
-                                     static_cast<std::size_t>(c) +
-                                 NIMBREL_PRESET_NAME_SIZE * p,
-                             NIMBREL_PRESET_NAME_SIZE, c, true, false});
+            units.push_back(
+                {offsetof(SysInfoRecord, Preset) +
+                     NIMBREL_PRESET_SLOTS * NIMBREL_PRESET_NAME_SIZE * static_cast<std::size_t>(c) +
+                     NIMBREL_PRESET_NAME_SIZE * p,
+                 NIMBREL_PRESET_NAME_SIZE, c, true, false});
         }
     }
     units.push_back({offsetof(SysInfoRecord, RTSPAccessName), 256, -1, true, false});
@@ -64,11 +64,11 @@ std::vector<Unit> MakeUnits() {
                          c, false, true});
     }
     const std::size_t integers[] = {
-        offsetof(SysInfoRecord, CapVersion),   offsetof(SysInfoRecord, Event),
-        offsetof(SysInfoRecord, RTSPPort),     offsetof(SysInfoRecord, CameraNumber),
-        offsetof(SysInfoRecord, UartNumber),   offsetof(SysInfoRecord, DINumber),
-        offsetof(SysInfoRecord, DONumber),     offsetof(SysInfoRecord, VideoCodec),
-        offsetof(SysInfoRecord, AudioCodec),   offsetof(SysInfoRecord, MotionDetectionMethod),
+        offsetof(SysInfoRecord, CapVersion),       offsetof(SysInfoRecord, Event),
+        offsetof(SysInfoRecord, RTSPPort),         offsetof(SysInfoRecord, CameraNumber),
+        offsetof(SysInfoRecord, UartNumber),       offsetof(SysInfoRecord, DINumber),
+        offsetof(SysInfoRecord, DONumber),         offsetof(SysInfoRecord, VideoCodec),
+        offsetof(SysInfoRecord, AudioCodec),       offsetof(SysInfoRecord, MotionDetectionMethod),
         offsetof(SysInfoRecord, StreamingProtocol)};
     for (const std::size_t offset : integers) {
         const bool isDefault = offset != offsetof(SysInfoRecord, RTSPPort) &&
@@ -134,7 +134,9 @@ std::int32_t Int(const Record& r, std::size_t offset) {
     return value;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::int32_t HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -176,9 +178,9 @@ void CheckText(const Unit& u, const Record& a, const std::string& input, bool is
         {"KM5075-4G", "KM5475"}, {"QB5075-1G", "KM8175"}, {"QB5075-1H", "KM8178"}};
     bool rewritten = false;
     for (const Special& special : kSpecials) {
-        rewritten = rewritten ||
-                    (isModel && content.compare(0, 6, special.family) == 0 &&
-                     input.find(special.prefix + content.substr(6)) != std::string::npos);
+        rewritten =
+            rewritten || (isModel && content.compare(0, 6, special.family) == 0 &&
+                          input.find(special.prefix + content.substr(6)) != std::string::npos);
     }
     NIMBREL_FUZZ_CHECK(rewritten, "a stored text comes from the input");
 }

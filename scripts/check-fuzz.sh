@@ -40,7 +40,7 @@ for target in "${targets[@]}"; do
   cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
   log=$out/$target.log
   echo "--- $target: ${seconds}s"
-  if "$out/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if "$out/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -use_value_profile=1 \
        -dict=fuzz/nimbrel.dict -artifact_prefix="$out/artifacts/$target-" \
        -print_final_stats=1 "$corpus" >"$log" 2>&1; then
     grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true

@@ -1,0 +1,278 @@
+// The library against the reference implementation on many generated
+// inputs.  The seed is fixed, so every run sees the same inputs; a failure
+// prints the input and the first bytes that differ, named by field.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "differential/generators.hpp"
+#include "differential/reference.hpp"
+#include "nimbrel.h"
+
+namespace {
+
+using differential::Random;
+
+constexpr unsigned kSeed = 20261222;
+// Enough inputs to reach every key form, value kind and model length many
+// times over, few enough to stay quick under the sanitizers.
+constexpr int kTexts = 4000;
+constexpr int kModels = 40000;
+constexpr int kPathOperations = 4000;
+// Stop reporting after this many differing inputs; the first ones tell.
+constexpr int kMaxReported = 5;
+
+constexpr unsigned char kFills[] = {0x00, 0xA5, 0x5A};
+
+std::string Escaped(const std::string& s) {
+    std::string out;
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (u < 0x20 || u >= 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The differing bytes of two images, at most a few, each named by field.
+template <std::size_t N, typename Name>
+std::string Differences(const std::array<unsigned char, N>& expected, const unsigned char* actual,
+                        Name fieldAt) {
+    std::string report;
+    int shown = 0;
+    for (std::size_t i = 0; i < N && shown < 8; ++i) {
+        if (expected[i] != actual[i]) {
+            char line[160];
+            std::snprintf(line, sizeof line, "\n  offset %zu (%s): expected 0x%02X, got 0x%02X", i,
+                          fieldAt(i).c_str(), expected[i], actual[i]);
+            report += line;
+            ++shown;
+        }
+    }
+    return report;
+}
+
+template <std::size_t N>
+bool SameBytes(const std::array<unsigned char, N>& expected, const void* actual) {
+    return std::memcmp(expected.data(), actual, N) == 0;
+}
+
+TEST(DifferentialParse, WholeRecordsMatchTheReference) {
+    static_assert(sizeof(SysInfoRecord) == reference::kSysInfoSize);
+    Random random(kSeed);
+    int reported = 0;
+    for (int i = 0; i < kTexts && reported < kMaxReported; ++i) {
+        const std::string text = differential::DeviceText(random);
+        for (const unsigned char fill : kFills) {
+            reference::SysInfoImage before;
+            before.fill(fill);
+            const reference::SysInfoImage expected = reference::ParseSysInfo(text, before);
+
+            SysInfoRecord actual;
+            std::memset(&actual, fill, sizeof actual);
+            const std::int32_t result = Nimbrel_ParseSysInfo(text.c_str(), &actual);
+
+            if (result != NIMBREL_OK || !SameBytes(expected, &actual)) {
+                ADD_FAILURE() << "input " << i << ", record filled with " << int{fill}
+                              << ", result " << result << "\n  text: \"" << Escaped(text) << "\""
+                              << Differences(expected, reinterpret_cast<unsigned char*>(&actual),
+                                             reference::SysInfoFieldAt);
+                ++reported;
+                break;
+            }
+        }
+    }
+}
+
+TEST(DifferentialLookup, FriendlyNamesMatchTheReference) {
+    Random random(kSeed + 1);
+    int reported = 0;
+    for (int i = 0; i < kModels && reported < kMaxReported; ++i) {
+        const std::string model = differential::ModelString(random);
+        const std::optional<std::string> expected = reference::FriendlyName(model);
+
+        std::array<unsigned char, 32> want;
+        want.fill(0xA5);
+        if (expected) std::memcpy(want.data(), expected->c_str(), expected->size() + 1);
+        unsigned char buffer[32];
+        std::memset(buffer, 0xA5, sizeof buffer);
+        const std::int32_t result =
+            Nimbrel_GetMappingFriendlyName(model.c_str(), reinterpret_cast<char*>(buffer));
+
+        const std::int32_t wantResult = expected ? NIMBREL_OK : NIMBREL_E_NOT_FOUND;
+        if (result != wantResult || !SameBytes(want, buffer)) {
+            ADD_FAILURE() << "model \"" << Escaped(model) << "\": result " << result
+                          << ", expected " << wantResult << " and \""
+                          << Escaped(expected.value_or("")) << "\""
+                          << Differences(want, buffer, [](std::size_t at) {
+                                 return "name byte " + std::to_string(at);
+                             });
+            ++reported;
+        }
+    }
+}
+
+// One lookup, library against reference, on a record filled with fill.
+template <typename Library, typename Reference>
+bool SameLookup(const std::string& input, unsigned char fill, Library library,
+                Reference referenceLookup, std::string& report) {
+    reference::ServerParamImage before;
+    before.fill(fill);
+    const std::optional<reference::ServerParamImage> expected = referenceLookup(input, before);
+    const reference::ServerParamImage want = expected.value_or(before);
+    const std::int32_t wantResult = expected ? NIMBREL_OK : NIMBREL_E_NOT_FOUND;
+
+    ServerParamRecord actual;
+    std::memset(&actual, fill, sizeof actual);
+    const std::int32_t result = library(input.c_str(), &actual);
+    if (result == wantResult && SameBytes(want, &actual)) return true;
+    report =
+        "\"" + Escaped(input) + "\", record filled with " + std::to_string(fill) + ": result " +
+        std::to_string(result) + ", expected " + std::to_string(wantResult) +
+        Differences(want, reinterpret_cast<unsigned char*>(&actual), reference::ServerParamFieldAt);
+    return false;
+}
+
+TEST(DifferentialLookup, ServerParamsByModelMatchTheReference) {
+    Random random(kSeed + 2);
+    int reported = 0;
+    for (int i = 0; i < kModels && reported < kMaxReported; ++i) {
+        const std::string model = differential::ModelString(random);
+        std::string report;
+        if (!SameLookup(model, kFills[i % 3], Nimbrel_GetParamForServer, reference::ParamsByModel,
+                        report)) {
+            ADD_FAILURE() << "model " << report;
+            ++reported;
+        }
+    }
+}
+
+TEST(DifferentialLookup, ServerParamsByFriendlyNameMatchTheReference) {
+    Random random(kSeed + 3);
+    int reported = 0;
+    for (int i = 0; i < kModels && reported < kMaxReported; ++i) {
+        const std::string name = differential::FriendlyNameString(random);
+        std::string report;
+        if (!SameLookup(name, kFills[i % 3], Nimbrel_GetParamForServerByFriendlyName,
+                        reference::ParamsByFriendlyName, report)) {
+            ADD_FAILURE() << "friendly name " << report;
+            ++reported;
+        }
+    }
+}
+
+TEST(DifferentialDataFilePath, StoresAndReadsMatchTheReference) {
+    Random random(kSeed + 4);
+    reference::DataFilePath expected;
+    int reported = 0;
+    for (int i = 0; i < kPathOperations && reported < kMaxReported; ++i) {
+        // Start with a store: the setting outlives every earlier test.
+        if (i == 0 || random() % 3 != 0) {
+            const std::string path = differential::PathString(random);
+            ASSERT_EQ(Nimbrel_SetDataFilePath(path.c_str()), NIMBREL_OK);
+            expected.Set(path);
+        }
+        const std::optional<std::string> want = expected.Get();
+        std::array<unsigned char, NIMBREL_DATA_FILE_PATH_SIZE + 16> wantBytes;
+        wantBytes.fill(0xA5);
+        if (want) std::memcpy(wantBytes.data(), want->c_str(), want->size() + 1);
+
+        unsigned char buffer[NIMBREL_DATA_FILE_PATH_SIZE + 16];
+        std::memset(buffer, 0xA5, sizeof buffer);
+        const std::int32_t result = Nimbrel_GetDataFilePath(reinterpret_cast<char*>(buffer));
+        const std::int32_t wantResult = want ? NIMBREL_OK : NIMBREL_E_NOT_FOUND;
+        if (result != wantResult || !SameBytes(wantBytes, buffer)) {
+            ADD_FAILURE() << "operation " << i << ": result " << result << ", expected "
+                          << wantResult << " and \"" << Escaped(want.value_or("")) << "\""
+                          << Differences(wantBytes, buffer, [](std::size_t at) {
+                                 return "path byte " + std::to_string(at);
+                             });
+            ++reported;
+        }
+    }
+}
+
+// The reference on its own, against answers worked out by hand: were the
+// reference to share a misreading with the library, the comparisons above
+// would pass regardless.
+TEST(DifferentialReference, AgreesWithWorkedExamples) {
+    struct Case {
+        const char* text;
+        std::size_t offset;  // of the field checked
+        std::string bytes;   // its expected leading bytes
+    };
+    const auto le = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                           static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+    };
+    const Case cases[] = {
+        {"VideoCodec=JPEG,JPEG", 11192, le(1)},  // a set: a repeat adds nothing
+        {"VideoCodec= JPEG , H263 \nVideoCodec=jpeg", 11192, le(3)},
+        {"StreamingProtocol=RTSP_RTP_UDP,   RTSP_RTP_TCP      ,RTP_MCAST", 11204,
+         le(0x100 | 0x1000)},
+        {"CapVersion=123", 11164, le(786435)},
+        {"CapVersion=12345", 11164, le(0xFFFFFFFF)},
+        {"RTSPPort=99999999999\nRTSPPort=+1", 11172, le(2147483647)},
+        {" HostName \t=\t cam 1 \nHostName=   ", 41, std::string("cam 1\0", 6)},
+        {"HostName=a=b", 41, std::string("a=b\0", 4)},
+        {"Model=KM5075-4G0123456789012345678901234567890123456789", 0,
+         "KM54750123456789012345678901234567890123" + std::string(1, '\0')},
+        {"Model=KM5475\r\nPresetA-3=x\nLocation=no", 602 + 640 * 10 + 32 * 3,
+         std::string("x\0", 2)},
+        {"Location0=no\nModel=QB8169\nLocation=Hall\nPreset9=p", 74, std::string("Hall\0", 5)},
+        {"Model=KM9072\nPTZEnabled0=1\nPTZEnabled=1", 11100, le(0xFFFFFFFF)},
+    };
+    for (const Case& c : cases) {
+        reference::SysInfoImage zero{};
+        const reference::SysInfoImage image = reference::ParseSysInfo(c.text, zero);
+        EXPECT_EQ(
+            std::string(reinterpret_cast<const char*>(image.data()) + c.offset, c.bytes.size()),
+            c.bytes)
+            << c.text;
+    }
+
+    struct Lookup {
+        const char* model;
+        const char* name;  // null: not recognised
+    };
+    const Lookup lookups[] = {
+        {"QB2169-ABCD", "QB2169-ABCD"}, {"QB2169-ABCD-EF", "QB2169-ABCD"},
+        {"QB2169-ABC", nullptr},        {"KM5075-4G-ABCDEF", "KM5475-ABCD"},
+        {"KM5075-4G-ABC", nullptr},     {"QB5075-1H-NWPA", "KM8178-NWPA"},
+        {"qb2169-abcd", nullptr},       {"QB5105-ABCD", nullptr},
+    };
+    for (const Lookup& l : lookups) {
+        const std::optional<std::string> name = reference::FriendlyName(l.model);
+        EXPECT_EQ(name.has_value(), l.name != nullptr) << l.model;
+        if (name && l.name) {
+            EXPECT_EQ(*name, l.name) << l.model;
+        }
+    }
+    reference::ServerParamImage before;
+    before.fill(0xFF);
+    const auto filled = reference::ParamsByModel("QB8169-DKRE-01", before);
+    ASSERT_TRUE(filled.has_value());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(filled->data()), 13),
+              std::string("QB8169-DKRE\0\xFF", 13));
+    EXPECT_EQ((*filled)[52], 2) << "doNumber of family QB8159";
+    EXPECT_FALSE(reference::ParamsByFriendlyName("KM817X", before).has_value());
+}
+
+}  // namespace
