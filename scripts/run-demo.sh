@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the nimbrel tool (and the example host)
+# and shows it at work: the record of the example video server's text, then
+# the family parameters of the model that the record names.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh base tool >/dev/null
+cmake --preset gcc >/dev/null
+cmake --build --preset gcc --target nimbrel_cli example_host >/dev/null
+
+nimbrel=./build/gcc/tools/nimbrel/nimbrel
+text=examples/devices/video-server.txt
+
+echo "\$ nimbrel parse ${text}"
+"$nimbrel" parse "$text"
+
+# The model as the parser stored it (the text says KM5075-4G-VS04; the
+# legacy prefix is rewritten to its family code).
+model=$("$nimbrel" parse "$text" | sed -n 's/^Model  *//p')
+echo
+echo "\$ nimbrel lookup ${model}"
+"$nimbrel" lookup "$model"
