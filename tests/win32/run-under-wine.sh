@@ -6,6 +6,11 @@
 # and ctest run the test programs through it.  The prefix is made on first
 # use (scripts/check-windows.sh makes a fresh one at the start of each run);
 # concurrent callers wait for the one that makes it.  No display is needed.
+#
+# NIMBREL_WINE_CODE_PAGE picks the ANSI code page wine gives the program,
+# through the Unix locale it starts under: 1252 (the C locale) or 932 (a
+# Japanese locale, compiled by the build into the folder "locale" beside
+# the prefix, or into NIMBREL_WINE_LOCPATH).
 set -euo pipefail
 
 prefix=${1:?usage: run-under-wine.sh PREFIX PROGRAM [ARGUMENTS...]}
@@ -17,6 +22,20 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # The prefix needs neither the .NET nor the HTML engine installers.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 unset DISPLAY WAYLAND_DISPLAY
+
+case "${NIMBREL_WINE_CODE_PAGE:-}" in
+    "") ;;
+    1252) export LC_ALL=C LANG=C ;;
+    932)
+        export LOCPATH=${NIMBREL_WINE_LOCPATH:-$(dirname "$prefix")/locale}
+        export LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8
+        if [ ! -e "$LOCPATH/ja_JP.UTF-8/LC_CTYPE" ]; then
+            echo "run-under-wine: no ja_JP.UTF-8 locale in $LOCPATH" >&2
+            exit 1
+        fi
+        ;;
+    *) echo "run-under-wine: no locale known for code page $NIMBREL_WINE_CODE_PAGE" >&2; exit 1 ;;
+esac
 
 if [ ! -f "$prefix/system.reg" ]; then
     mkdir -p "$(dirname "$prefix")"

@@ -1,0 +1,652 @@
+// Behaviour of Nimbrel.dll as a Windows host sees it: every call goes
+// through the table that AcquireApi hands out, so the same tests run once
+// through GetProcAddress (win32_loader_tests) and once through the import
+// library (win32_linked_tests).  Outputs are checked byte for byte in
+// buffers pre-filled with 0xA5, and inputs end right before a no-access
+// page, so a read past an input's NUL or a write outside a field fails.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "nimbrel_api.hpp"
+
+namespace nimbrel::win32test {
+namespace {
+
+class ThroughTheDll : public ::testing::Test {
+protected:
+    void SetUp() override {
+        api_ = AcquireApi();
+        ASSERT_NE(api_, nullptr);
+    }
+    void TearDown() override {
+        if (api_ != nullptr) {
+            ReleaseApi();
+        }
+    }
+    const NimbrelApi& api() const { return *api_; }
+
+private:
+    const NimbrelApi* api_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Version
+
+TEST_F(ThroughTheDll, VersionIsFourTwoZeroOne) {
+    std::uint8_t v[4] = {kPattern, kPattern, kPattern, kPattern};
+    EXPECT_EQ(api().getVersionInfo(&v[0], &v[1], &v[2], &v[3]), NIMBREL_OK);
+    const std::uint8_t expected[4] = {4, 2, 0, 1};
+    EXPECT_TRUE(BytesEqual(expected, v, sizeof v));
+}
+
+// Each address is the first byte of a 32-bit word of 0xFF bytes: only that
+// byte may change.
+TEST_F(ThroughTheDll, VersionWritesOneBytePerAddress) {
+    unsigned char words[16];
+    std::memset(words, 0xFF, sizeof words);
+    EXPECT_EQ(api().getVersionInfo(&words[0], &words[4], &words[8], &words[12]), NIMBREL_OK);
+    const unsigned char expected[16] = {4, 0xFF, 0xFF, 0xFF, 2, 0xFF, 0xFF, 0xFF,
+                                        0, 0xFF, 0xFF, 0xFF, 1, 0xFF, 0xFF, 0xFF};
+    EXPECT_TRUE(BytesEqual(expected, words, sizeof words));
+}
+
+TEST_F(ThroughTheDll, VersionThroughOneAddressKeepsTheLastWrite) {
+    unsigned char bytes[3] = {kPattern, kPattern, kPattern};
+    EXPECT_EQ(api().getVersionInfo(&bytes[1], &bytes[1], &bytes[1], &bytes[1]), NIMBREL_OK);
+    const unsigned char expected[3] = {kPattern, 1, kPattern};
+    EXPECT_TRUE(BytesEqual(expected, bytes, sizeof bytes));
+}
+
+// ---------------------------------------------------------------------------
+// Friendly names (ASCII models: the same in every code page)
+
+struct NameCase {
+    const char* model;
+    std::int32_t result;
+    const char* name;  // the friendly name on success
+};
+
+const NameCase kNameCases[] = {
+    {"QB2169-ABCD", NIMBREL_OK, "QB2169-ABCD"},
+    {"QB2169-ABCD-EF", NIMBREL_OK, "QB2169-ABCD"},
+    {"KM5075-4G-ABCD", NIMBREL_OK, "KM5475-ABCD"},
+    {"KM5075-4G-ABCDEF", NIMBREL_OK, "KM5475-ABCD"},
+    {"QB5075-1H-NWPA", NIMBREL_OK, "KM8178-NWPA"},
+    {"QB8169-DKRE-01", NIMBREL_OK, "QB8169-DKRE"},
+    {"QB51x5-ABCD", NIMBREL_OK, "QB51x5-ABCD"},
+    {"QB2169-ABC", NIMBREL_E_NOT_FOUND, nullptr},
+    {"KM5075-4G-ABC", NIMBREL_E_NOT_FOUND, nullptr},
+    {"qb2169-abcd", NIMBREL_E_NOT_FOUND, nullptr},
+    {"QB5105-ABCD", NIMBREL_E_NOT_FOUND, nullptr},
+    {"", NIMBREL_E_NOT_FOUND, nullptr},
+};
+
+TEST_F(ThroughTheDll, FriendlyNamesAreByteExact) {
+    for (const NameCase& c : kNameCases) {
+        SCOPED_TRACE(c.model);
+        const GuardedText model(c.model);
+        auto buffer = PatternBuffer(NIMBREL_FRIENDLY_NAME_SIZE + 4);
+        auto expected = PatternBuffer(buffer.size());
+        if (c.name != nullptr) {
+            std::memcpy(expected.data(), c.name, std::strlen(c.name) + 1);
+        }
+        EXPECT_EQ(
+            api().getMappingFriendlyName(model.c_str(), reinterpret_cast<char*>(buffer.data())),
+            c.result);
+        EXPECT_TRUE(BytesEqual(expected.data(), buffer.data(), buffer.size()));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Server parameters
+
+// One family's parameters, written down from the catalogue's definition.
+struct Family {
+    std::int32_t cameras, uarts, dis, dos, video, audio;
+    const char* paths[10];  // media, downstream, upstream, quad view, camera
+                            // control, recall, preset, get DI, set DO, send data
+    std::int32_t aux1;
+    const char* auxText;
+    std::int32_t aux2, aux3, aux4, aux5;
+};
+
+const Family kKM5475 = {4,
+                        2,
+                        4,
+                        2,
+                        1,
+                        0,
+                        {"/cgi-bin/video.jpg", "", "", "/cgi-bin/quad.cgi", "/cgi-bin/control.cgi",
+                         "/cgi-bin/recall.cgi", "/cgi-bin/preset.cgi", "/setup/getdi.cgi",
+                         "/setup/setdo.cgi", "/cgi-bin/senddata.cgi"},
+                        1,
+                        "2",
+                        2,
+                        0,
+                        2,
+                        3};
+const Family kKM817X = {
+    1,
+    1,
+    1,
+    1,
+    2,
+    768,
+    {"/cgi-bin/video.vam", "", "", "", "/cgi-bin/camctrl.cgi", "/cgi-bin/recall.cgi",
+     "/setup/preset.cgi", "/setup/getdi.cgi", "/setup/setdo.cgi", "/cgi-bin/senddata.cgi"},
+    3,
+    "0",
+    0,
+    1,
+    3,
+    2};
+const Family kQB8159 = {
+    1,
+    0,
+    1,
+    2,
+    2,
+    256,
+    {"/cgi-bin/video.vam", "", "", "", "", "", "", "/cgi-bin/getdi.cgi", "/cgi-bin/setdo.cgi", ""},
+    3,
+    "0",
+    0,
+    1,
+    3,
+    0};
+const Family kQB2169 = {1, 0,   0, 0, 4, 3072, {"/live.sdp", "", "", "", "", "", "", "", "", ""},
+                        3, "0", 0, 1, 3, 0};
+
+void PutText(std::vector<unsigned char>& image, std::size_t offset, const char* text) {
+    std::memcpy(image.data() + offset, text, std::strlen(text) + 1);
+}
+
+void PutInt(std::vector<unsigned char>& image, std::size_t offset, std::int32_t value) {
+    std::memcpy(image.data() + offset, &value, sizeof value);
+}
+
+// What a filled record holds over a pattern: the name and each text up to
+// and including its NUL, every integer; the bytes behind each NUL keep the
+// pattern.
+std::vector<unsigned char> FilledRecord(const std::string& name, const Family& f) {
+    auto image = PatternBuffer(sizeof(ServerParamRecord));
+    PutText(image, offsetof(ServerParamRecord, name), name.c_str());
+    PutInt(image, offsetof(ServerParamRecord, cameraNumber), f.cameras);
+    PutInt(image, offsetof(ServerParamRecord, uartNumber), f.uarts);
+    PutInt(image, offsetof(ServerParamRecord, diNumber), f.dis);
+    PutInt(image, offsetof(ServerParamRecord, doNumber), f.dos);
+    PutInt(image, offsetof(ServerParamRecord, videoCodecMask), f.video);
+    PutInt(image, offsetof(ServerParamRecord, audioCodecMask), f.audio);
+    const std::size_t pathOffsets[10] = {
+        offsetof(ServerParamRecord, mediaPath),         offsetof(ServerParamRecord, downstreamPath),
+        offsetof(ServerParamRecord, upstreamPath),      offsetof(ServerParamRecord, quadViewPath),
+        offsetof(ServerParamRecord, cameraControlPath), offsetof(ServerParamRecord, recallPath),
+        offsetof(ServerParamRecord, presetPath),        offsetof(ServerParamRecord, getDIPath),
+        offsetof(ServerParamRecord, setDOPath),         offsetof(ServerParamRecord, sendDataPath)};
+    for (std::size_t i = 0; i < 10; ++i) {
+        PutText(image, pathOffsets[i], f.paths[i]);
+    }
+    PutInt(image, offsetof(ServerParamRecord, auxValue1), f.aux1);
+    PutText(image, offsetof(ServerParamRecord, auxText), f.auxText);
+    PutInt(image, offsetof(ServerParamRecord, auxValue2), f.aux2);
+    PutInt(image, offsetof(ServerParamRecord, auxValue3), f.aux3);
+    PutInt(image, offsetof(ServerParamRecord, auxValue4), f.aux4);
+    PutInt(image, offsetof(ServerParamRecord, auxValue5), f.aux5);
+    return image;
+}
+
+enum class Lookup { kByModel, kByFriendlyName };
+
+struct ParamCase {
+    Lookup lookup;
+    std::string input;
+    std::int32_t result;
+    std::string name;      // the record's name on success
+    const Family* family;  // null: the record stays untouched
+};
+
+const ParamCase kParamCases[] = {
+    {Lookup::kByFriendlyName, "QB2169-ABCD", NIMBREL_OK, "QB2169-ABCD", &kQB2169},
+    {Lookup::kByFriendlyName, "QB2169", NIMBREL_OK, "QB2169", &kQB2169},
+    {Lookup::kByModel, "KM5075-4G-ABCD", NIMBREL_OK, "KM5475-ABCD", &kKM5475},
+    {Lookup::kByModel, "QB8169-DKRE-01", NIMBREL_OK, "QB8169-DKRE", &kQB8159},
+    {Lookup::kByModel, "QB5075-1H-NWPA", NIMBREL_OK, "KM8178-NWPA", &kKM817X},
+    // A name longer than the field keeps its first 39 characters.
+    {Lookup::kByFriendlyName, "QB2169-" + std::string(40, 'x'), NIMBREL_OK,
+     "QB2169-" + std::string(32, 'x'), &kQB2169},
+    {Lookup::kByModel, "QB2169", NIMBREL_E_NOT_FOUND, "", nullptr},
+    {Lookup::kByModel, "qb2169-abcd", NIMBREL_E_NOT_FOUND, "", nullptr},
+    {Lookup::kByFriendlyName, "KM817X", NIMBREL_E_NOT_FOUND, "", nullptr},
+    {Lookup::kByFriendlyName, "QB8159", NIMBREL_E_NOT_FOUND, "", nullptr},
+    {Lookup::kByFriendlyName, "", NIMBREL_E_NOT_FOUND, "", nullptr},
+};
+
+TEST_F(ThroughTheDll, ServerParamsAreByteExact) {
+    for (const ParamCase& c : kParamCases) {
+        SCOPED_TRACE((c.lookup == Lookup::kByModel ? "model " : "friendly name ") + c.input);
+        const GuardedText input(c.input);
+        // The record sits between guard bytes that must keep the pattern too.
+        auto buffer = PatternBuffer(sizeof(ServerParamRecord) + 32);
+        auto* record = reinterpret_cast<ServerParamRecord*>(buffer.data() + 16);
+        const std::int32_t result =
+            c.lookup == Lookup::kByModel
+                ? api().getParamForServer(input.c_str(), record)
+                : api().getParamForServerByFriendlyName(input.c_str(), record);
+        EXPECT_EQ(result, c.result);
+        auto expected = PatternBuffer(buffer.size());
+        if (c.family != nullptr) {
+            const auto image = FilledRecord(c.name, *c.family);
+            std::memcpy(expected.data() + 16, image.data(), image.size());
+        }
+        EXPECT_TRUE(BytesEqual(expected.data(), buffer.data(), buffer.size()));
+    }
+}
+
+// Two threads look up different models into different records at the same
+// time; each gets exactly what a lone call gives.
+struct LookupJob {
+    const NimbrelApi* api;
+    const char* model;
+    const std::vector<unsigned char>* expected;
+    int mismatches;
+};
+
+DWORD WINAPI RunLookups(LPVOID parameter) {
+    auto* job = static_cast<LookupJob*>(parameter);
+    for (int i = 0; i < 2000; ++i) {
+        auto record = PatternBuffer(sizeof(ServerParamRecord));
+        const std::int32_t result = job->api->getParamForServer(
+            job->model, reinterpret_cast<ServerParamRecord*>(record.data()));
+        if (result != NIMBREL_OK || record != *job->expected) {
+            ++job->mismatches;
+        }
+    }
+    return 0;
+}
+
+TEST_F(ThroughTheDll, ConcurrentLookupsMatchLoneCalls) {
+    const auto km5475 = FilledRecord("KM5475-ABCD", kKM5475);
+    const auto qb8159 = FilledRecord("QB8169-DKRE", kQB8159);
+    LookupJob jobs[2] = {{&api(), "KM5075-4G-ABCD", &km5475, 0},
+                         {&api(), "QB8169-DKRE-01", &qb8159, 0}};
+    HANDLE threads[2];
+    for (int i = 0; i < 2; ++i) {
+        threads[i] = CreateThread(nullptr, 0, RunLookups, &jobs[i], 0, nullptr);
+        ASSERT_NE(threads[i], nullptr);
+    }
+    EXPECT_EQ(WaitForMultipleObjects(2, threads, TRUE, 60000), WAIT_OBJECT_0);
+    for (HANDLE thread : threads) {
+        CloseHandle(thread);
+    }
+    EXPECT_EQ(jobs[0].mismatches, 0);
+    EXPECT_EQ(jobs[1].mismatches, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Supported model list
+
+TEST_F(ThroughTheDll, ModelListHoldsTheCatalogueAndIsReleased) {
+    char** list = nullptr;
+    std::int32_t count = -7;
+    ASSERT_EQ(api().enumerateSupportingMode(&list, &count), NIMBREL_OK);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(count, NIMBREL_MODEL_COUNT);
+
+    const struct {
+        int index;
+        const char* name;
+    } spots[] = {{0, "KM5475"},  {7, "KM8178-NWPA"}, {16, "QB81x5-MVSO"},
+                 {41, "QB41x6"}, {45, "QB41x6"},     {90, "QB2168"}};
+    for (const auto& spot : spots) {
+        SCOPED_TRACE(spot.index);
+        unsigned char expected[NIMBREL_MODEL_NAME_SIZE] = {};
+        std::memcpy(expected, spot.name, std::strlen(spot.name));
+        EXPECT_TRUE(BytesEqual(expected, list[spot.index], sizeof expected));
+    }
+    // Every entry is a distinct 20-byte block: a name of 6 or 11 characters,
+    // then zeros to its end.
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(list[i], nullptr);
+        const std::size_t length = strnlen(list[i], NIMBREL_MODEL_NAME_SIZE);
+        EXPECT_TRUE(length == 6 || length == 11) << "length " << length;
+        for (std::size_t b = length; b < NIMBREL_MODEL_NAME_SIZE; ++b) {
+            EXPECT_EQ(list[i][b], '\0') << "byte " << b;
+        }
+        for (int j = 0; j < i; ++j) {
+            EXPECT_NE(list[i], list[j]) << "entries " << j << " and " << i << " share memory";
+        }
+    }
+
+    EXPECT_EQ(api().freeFriendlyNameList(&list), NIMBREL_OK);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(api().freeFriendlyNameList(&list), NIMBREL_OK);
+    EXPECT_EQ(list, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Data file path
+
+// Stores path, then reads it back into a pattern-filled buffer.
+void ExpectStoredPath(const NimbrelApi& api, const std::string& path, const std::string& stored) {
+    const GuardedText input(path);
+    EXPECT_EQ(api.setDataFilePath(input.c_str()), NIMBREL_OK);
+    auto buffer = PatternBuffer(NIMBREL_DATA_FILE_PATH_SIZE + 40);
+    auto expected = PatternBuffer(buffer.size());
+    std::memcpy(expected.data(), stored.c_str(), stored.size() + 1);
+    EXPECT_EQ(api.getDataFilePath(reinterpret_cast<char*>(buffer.data())), NIMBREL_OK);
+    EXPECT_TRUE(BytesEqual(expected.data(), buffer.data(), buffer.size()));
+}
+
+TEST_F(ThroughTheDll, DataFilePathIsStoredByteForByte) {
+    ExpectStoredPath(api(), "C:\\Program Files\\Nimbrel\\devices.dat",
+                     "C:\\Program Files\\Nimbrel\\devices.dat");
+    // No code page conversion: double-byte and high bytes come back as given.
+    ExpectStoredPath(api(), "D:\\\x83\x66\x81\x5B\x83\x5E\\\xE9t\xE9.dat",
+                     "D:\\\x83\x66\x81\x5B\x83\x5E\\\xE9t\xE9.dat");
+    const std::string longest(NIMBREL_DATA_FILE_PATH_SIZE - 1, 'p');
+    ExpectStoredPath(api(), longest, longest);
+    ExpectStoredPath(api(), longest + "qrstu", longest);
+    // A shorter path leaves nothing of the longer one behind.
+    ExpectStoredPath(api(), "E:\\x", "E:\\x");
+}
+
+TEST_F(ThroughTheDll, EmptyDataFilePathReadsAsNotStored) {
+    ExpectStoredPath(api(), "C:\\first.dat", "C:\\first.dat");
+    EXPECT_EQ(api().setDataFilePath(""), NIMBREL_OK);
+    auto buffer = PatternBuffer(NIMBREL_DATA_FILE_PATH_SIZE);
+    EXPECT_EQ(api().getDataFilePath(reinterpret_cast<char*>(buffer.data())), NIMBREL_E_NOT_FOUND);
+    const auto untouched = PatternBuffer(buffer.size());
+    EXPECT_TRUE(BytesEqual(untouched.data(), buffer.data(), buffer.size()));
+    ExpectStoredPath(api(), "C:\\again.dat", "C:\\again.dat");
+}
+
+// ---------------------------------------------------------------------------
+// Device information texts
+
+// A SysInfoRecord image: the host's zero fill (or a pattern), then the
+// fields a parse writes.
+class SysInfoImage {
+public:
+    explicit SysInfoImage(unsigned char fill) : bytes_(sizeof(SysInfoRecord), fill) {}
+
+    void Defaults() {
+        for (int c = 0; c < NIMBREL_CHANNELS; ++c) {
+            Int(offsetof(SysInfoRecord, PTZEnabled) + 4 * static_cast<std::size_t>(c), -1);
+        }
+        Int(offsetof(SysInfoRecord, CapVersion), -1);
+        Int(offsetof(SysInfoRecord, Event), -1);
+        Int(offsetof(SysInfoRecord, CameraNumber), 1);
+        Int(offsetof(SysInfoRecord, VideoCodec), 0);
+        Int(offsetof(SysInfoRecord, AudioCodec), 0);
+        Int(offsetof(SysInfoRecord, MotionDetectionMethod), 1);
+        Int(offsetof(SysInfoRecord, StreamingProtocol), 0);
+    }
+    // A text copied with its copy length: the characters, then zeros up to
+    // that length; bytes behind it are not written.
+    void Text(std::size_t offset, const char* text, std::size_t copyLength) {
+        std::memset(bytes_.data() + offset, 0, copyLength);
+        std::memcpy(bytes_.data() + offset, text, std::strlen(text));
+    }
+    void Int(std::size_t offset, std::int32_t value) {
+        std::memcpy(bytes_.data() + offset, &value, sizeof value);
+    }
+    const std::vector<unsigned char>& bytes() const { return bytes_; }
+
+    static std::size_t Location(int channel) {
+        return offsetof(SysInfoRecord, Location) + 33 * static_cast<std::size_t>(channel);
+    }
+    static std::size_t Preset(int channel, int slot) {
+        return offsetof(SysInfoRecord, Preset) + 640 * static_cast<std::size_t>(channel) +
+               32 * static_cast<std::size_t>(slot);
+    }
+    static std::size_t Ptz(int channel) {
+        return offsetof(SysInfoRecord, PTZEnabled) + 4 * static_cast<std::size_t>(channel);
+    }
+
+private:
+    std::vector<unsigned char> bytes_;
+};
+
+// The counts and sets that every example gives, in record order.
+struct Counts {
+    std::int32_t capVersion, event, rtspPort, cameras, uarts, dis, dos, video, audio, motion,
+        protocols;
+};
+
+void PutCounts(SysInfoImage& image, const Counts& c) {
+    image.Int(offsetof(SysInfoRecord, CapVersion), c.capVersion);
+    image.Int(offsetof(SysInfoRecord, Event), c.event);
+    image.Int(offsetof(SysInfoRecord, RTSPPort), c.rtspPort);
+    image.Int(offsetof(SysInfoRecord, CameraNumber), c.cameras);
+    image.Int(offsetof(SysInfoRecord, UartNumber), c.uarts);
+    image.Int(offsetof(SysInfoRecord, DINumber), c.dis);
+    image.Int(offsetof(SysInfoRecord, DONumber), c.dos);
+    image.Int(offsetof(SysInfoRecord, VideoCodec), c.video);
+    image.Int(offsetof(SysInfoRecord, AudioCodec), c.audio);
+    image.Int(offsetof(SysInfoRecord, MotionDetectionMethod), c.motion);
+    image.Int(offsetof(SysInfoRecord, StreamingProtocol), c.protocols);
+}
+
+// camera.txt: one channel, MPEG-4 video, AAC and AMR audio, four RTSP modes.
+void CameraFields(SysInfoImage& image) {
+    image.Defaults();
+    image.Text(offsetof(SysInfoRecord, Model), "QB2169-NV01", 40);
+    image.Text(offsetof(SysInfoRecord, HostName), "lobby-cam", 32);
+    image.Text(SysInfoImage::Location(0), "Main lobby, north wall", 32);
+    image.Text(offsetof(SysInfoRecord, RTSPAccessName), "live.sdp", 256);
+    image.Int(SysInfoImage::Ptz(0), 0);
+    PutCounts(image, {0x00010002, 3, 554, 1, 0, 0, 0, NIMBREL_VIDEO_MP4V,
+                      NIMBREL_AUDIO_AAC4 | NIMBREL_AUDIO_GAMR, 2,
+                      NIMBREL_PROTOCOL_RTSP_RTP_UDP | NIMBREL_PROTOCOL_RTSP_RTP_TCP |
+                          NIMBREL_PROTOCOL_RTSP_RTP_HTTP | NIMBREL_PROTOCOL_RTSP_RTP_MCAST});
+}
+
+// speed-dome.txt: one channel with pan/tilt and ten presets.
+void SpeedDomeFields(SysInfoImage& image) {
+    image.Defaults();
+    image.Text(offsetof(SysInfoRecord, Model), "RW8166-SD01", 40);
+    image.Text(offsetof(SysInfoRecord, HostName), "deck-dome", 32);
+    image.Text(SysInfoImage::Location(0), "Parking deck, level 2", 32);
+    image.Int(SysInfoImage::Ptz(0), 1);
+    const char* presets[10] = {"Home",      "Entrance ramp",  "Exit ramp", "Pay station",
+                               "Stairwell", "Elevator lobby", "Row A",     "Row B",
+                               "Row C",     "Roof access"};
+    for (int slot = 0; slot < 10; ++slot) {
+        image.Text(SysInfoImage::Preset(0, slot), presets[slot], 32);
+    }
+    image.Text(offsetof(SysInfoRecord, RTSPAccessName), "live.sdp", 256);
+    PutCounts(image, {0x0001000A, 7, 554, 1, 0, 1, 1, NIMBREL_VIDEO_H263, NIMBREL_AUDIO_G722, 1,
+                      NIMBREL_PROTOCOL_8072_V_HTTP | NIMBREL_PROTOCOL_8072_AV_TCP |
+                          NIMBREL_PROTOCOL_8072_AV_UDP});
+}
+
+// video-server.txt: a legacy model prefix rewritten to its family, four
+// channels with channel-numbered keys.
+void VideoServerFields(SysInfoImage& image) {
+    image.Defaults();
+    image.Text(offsetof(SysInfoRecord, Model), "KM5475-VS04", 40);
+    image.Text(offsetof(SysInfoRecord, HostName), "yard-server", 32);
+    const char* locations[4] = {"Gate", "Loading bay", "Warehouse", "Yard"};
+    const std::int32_t ptz[4] = {1, 0, 0, 1};
+    for (int c = 0; c < 4; ++c) {
+        image.Text(SysInfoImage::Location(c), locations[c], 32);
+        image.Int(SysInfoImage::Ptz(c), ptz[c]);
+    }
+    image.Text(SysInfoImage::Preset(0, 0), "Gate closed", 32);
+    image.Text(SysInfoImage::Preset(0, 1), "Gate open", 32);
+    image.Text(SysInfoImage::Preset(3, 0), "Yard overview", 32);
+    image.Text(offsetof(SysInfoRecord, RTSPAccessName), "media/stream", 256);
+    PutCounts(image, {0x00020003, 1, 8554, 4, 2, 4, 2, NIMBREL_VIDEO_JPEG, 0, 1,
+                      NIMBREL_PROTOCOL_SG_JPEG_HTTP | NIMBREL_PROTOCOL_MP_MJPEG_HTTP});
+}
+
+// Parses text into a zero-filled record that sits between pattern guards
+// and compares the whole buffer with the expected record.
+void ExpectParse(const NimbrelApi& api, const char* text, const SysInfoImage& expectedRecord) {
+    constexpr std::size_t kGuard = 64;
+    auto buffer = PatternBuffer(sizeof(SysInfoRecord) + 2 * kGuard);
+    std::memset(buffer.data() + kGuard, 0, sizeof(SysInfoRecord));
+    const GuardedText input(text);
+    EXPECT_EQ(
+        api.parseSysInfo(input.c_str(), reinterpret_cast<SysInfoRecord*>(buffer.data() + kGuard)),
+        NIMBREL_OK);
+    auto expected = PatternBuffer(buffer.size());
+    std::memcpy(expected.data() + kGuard, expectedRecord.bytes().data(), sizeof(SysInfoRecord));
+    EXPECT_TRUE(BytesEqual(expected.data(), buffer.data(), buffer.size()));
+}
+
+TEST_F(ThroughTheDll, ExampleTextsParseByteExact) {
+    const struct {
+        const char* file;
+        void (*fields)(SysInfoImage&);
+    } examples[] = {{"camera.txt", CameraFields},
+                    {"speed-dome.txt", SpeedDomeFields},
+                    {"video-server.txt", VideoServerFields}};
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.file);
+        const char* text = ExampleText(example.file);
+        ASSERT_NE(text, nullptr);
+        SysInfoImage expected(0);
+        example.fields(expected);
+        ExpectParse(api(), text, expected);
+    }
+}
+
+TEST_F(ThroughTheDll, EmptyTextWritesOnlyTheDefaults) {
+    SysInfoImage expected(0);
+    expected.Defaults();
+    ExpectParse(api(), "", expected);
+}
+
+// Over a pattern, the parse shows exactly which bytes it writes: the
+// defaults, each text up to its copy length and each integer it was given.
+TEST_F(ThroughTheDll, ParseWritesOnlyItsFields) {
+    std::vector<unsigned char> record(sizeof(SysInfoRecord), kPattern);
+    const GuardedText input(ExampleText("camera.txt"));
+    EXPECT_EQ(api().parseSysInfo(input.c_str(), reinterpret_cast<SysInfoRecord*>(record.data())),
+              NIMBREL_OK);
+    SysInfoImage expected(kPattern);
+    CameraFields(expected);
+    EXPECT_TRUE(BytesEqual(expected.bytes().data(), record.data(), record.size()));
+}
+
+// ---------------------------------------------------------------------------
+// Double-byte code pages
+
+// Lead bytes of code page 932: 0x81 to 0x9F and 0xE0 to 0xFC.
+bool IsShiftJisLeadByte(unsigned b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+enum class CodePageKind { kSingleByte, kShiftJis, kOther };
+
+CodePageKind SystemCodePageKind() {
+    bool anyLead = false;
+    bool allAsShiftJis = true;
+    for (unsigned b = 0; b < 256; ++b) {
+        const bool lead = IsDBCSLeadByte(static_cast<BYTE>(b)) != FALSE;
+        anyLead = anyLead || lead;
+        allAsShiftJis = allAsShiftJis && lead == IsShiftJisLeadByte(b);
+    }
+    if (!anyLead) {
+        return CodePageKind::kSingleByte;
+    }
+    return GetACP() == 932 && allAsShiftJis ? CodePageKind::kShiftJis : CodePageKind::kOther;
+}
+
+// The test registration says which ANSI code page the run is meant to have;
+// a run that did not get it must not pass quietly.
+TEST(CodePage, IsTheOneThisRunAskedFor) {
+    const UINT acp = GetACP();
+    std::printf("ANSI code page of this run: %u\n", acp);
+    RecordProperty("AnsiCodePage", static_cast<int>(acp));
+    const char* wanted = std::getenv("NIMBREL_WINE_CODE_PAGE");
+    if (wanted == nullptr) {
+        GTEST_SKIP() << "NIMBREL_WINE_CODE_PAGE is not set; code page " << acp;
+    }
+    EXPECT_EQ(acp, static_cast<UINT>(std::strtoul(wanted, nullptr, 10)));
+}
+
+struct DoubleByteCase {
+    const char* what;
+    std::string model;
+    std::string singleByteName;  // the name when no byte is a lead byte
+    std::string shiftJisName;    // the name under code page 932
+};
+
+const DoubleByteCase kDoubleByteCases[] = {
+    {"a lead byte at the copy limit is left out", "QB2169-ABC\x81\x40", "QB2169-ABC\x81",
+     "QB2169-ABC"},
+    {"a lead byte right before the NUL is left out", "QB2169-ABC\x81", "QB2169-ABC\x81",
+     "QB2169-ABC"},
+    {"whole characters up to the limit are kept", "QB2169-\x81\x81\x81\x81Z",
+     "QB2169-\x81\x81\x81\x81", "QB2169-\x81\x81\x81\x81"},
+    {"characters are counted from the start", "QB2169-A\x81\x81\x81\x81", "QB2169-A\x81\x81\x81",
+     "QB2169-A\x81\x81"},
+    {"a lead byte at the end of a special-prefix tail", "KM5075-4G-ABC\x81\x40", "KM5475-ABC\x81",
+     "KM5475-ABC"},
+    {"a whole character inside a special-prefix tail", "KM5075-4G-AB\x81\x40Z", "KM5475-AB\x81\x40",
+     "KM5475-AB\x81\x40"},
+    {"ASCII is not affected", "QB2169-ABCD", "QB2169-ABCD", "QB2169-ABCD"},
+};
+
+TEST_F(ThroughTheDll, CodePageKeepsDoubleByteCharactersWhole) {
+    const CodePageKind kind = SystemCodePageKind();
+    if (kind == CodePageKind::kOther) {
+        GTEST_SKIP() << "code page " << GetACP() << " is neither single-byte nor 932";
+    }
+    std::printf("ANSI code page %u: %s\n", GetACP(),
+                kind == CodePageKind::kShiftJis ? "double-byte (932)" : "single-byte");
+    for (const DoubleByteCase& c : kDoubleByteCases) {
+        SCOPED_TRACE(c.what);
+        const std::string& name =
+            kind == CodePageKind::kShiftJis ? c.shiftJisName : c.singleByteName;
+        const GuardedText model(c.model);
+
+        auto buffer = PatternBuffer(NIMBREL_FRIENDLY_NAME_SIZE + 4);
+        auto expected = PatternBuffer(buffer.size());
+        std::memcpy(expected.data(), name.c_str(), name.size() + 1);
+        EXPECT_EQ(
+            api().getMappingFriendlyName(model.c_str(), reinterpret_cast<char*>(buffer.data())),
+            NIMBREL_OK);
+        EXPECT_TRUE(BytesEqual(expected.data(), buffer.data(), buffer.size()));
+
+        // The record's name is the same derived name; the family is the
+        // model prefix's.
+        auto record = PatternBuffer(sizeof(ServerParamRecord));
+        EXPECT_EQ(api().getParamForServer(model.c_str(),
+                                          reinterpret_cast<ServerParamRecord*>(record.data())),
+                  NIMBREL_OK);
+        const auto image = FilledRecord(name, c.model[0] == 'K' ? kKM5475 : kQB2169);
+        EXPECT_TRUE(BytesEqual(image.data(), record.data(), record.size()));
+    }
+}
+
+// A friendly name longer than the record's name field is cut to whole
+// characters too.
+TEST_F(ThroughTheDll, CodePageCutsLongRecordNamesToWholeCharacters) {
+    const CodePageKind kind = SystemCodePageKind();
+    if (kind == CodePageKind::kOther) {
+        GTEST_SKIP() << "code page " << GetACP() << " is neither single-byte nor 932";
+    }
+    // 38 characters, then a double-byte character across the 39-byte limit.
+    const std::string head = "QB2169-" + std::string(31, 'x');
+    const std::string input = head + "\x81\x40" + "tail";
+    const std::string name = kind == CodePageKind::kShiftJis ? head : head + "\x81";
+    const GuardedText friendlyName(input);
+    auto record = PatternBuffer(sizeof(ServerParamRecord));
+    EXPECT_EQ(api().getParamForServerByFriendlyName(
+                  friendlyName.c_str(), reinterpret_cast<ServerParamRecord*>(record.data())),
+              NIMBREL_OK);
+    const auto image = FilledRecord(name, kQB2169);
+    EXPECT_TRUE(BytesEqual(image.data(), record.data(), record.size()));
+}
+
+}  // namespace
+}  // namespace nimbrel::win32test

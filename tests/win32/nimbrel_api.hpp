@@ -1,0 +1,110 @@
+// What the Windows test programs share: the nine exports as a table of
+// typed function pointers, their decorated names and ordinals, and small
+// buffer helpers for byte-exact checks.
+#pragma once
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "nimbrel.h"
+
+namespace nimbrel::win32test {
+
+// The header's own declarations give the pointer types, so a call through
+// this table uses exactly the calling convention a host compiled with the
+// header uses (__stdcall).  decltype does not reference the functions, so a
+// program that only loads the DLL needs no import library.
+struct NimbrelApi {
+    decltype(&Nimbrel_EnumerateSupportingMode) enumerateSupportingMode;
+    decltype(&Nimbrel_FreeFriendlyNameList) freeFriendlyNameList;
+    decltype(&Nimbrel_GetDataFilePath) getDataFilePath;
+    decltype(&Nimbrel_GetMappingFriendlyName) getMappingFriendlyName;
+    decltype(&Nimbrel_GetParamForServer) getParamForServer;
+    decltype(&Nimbrel_GetParamForServerByFriendlyName) getParamForServerByFriendlyName;
+    decltype(&Nimbrel_GetVersionInfo) getVersionInfo;
+    decltype(&Nimbrel_ParseSysInfo) parseSysInfo;
+    decltype(&Nimbrel_SetDataFilePath) setDataFilePath;
+};
+
+// One export of Nimbrel.dll as a host finds it.
+struct ExportEntry {
+    const char* decoratedName;
+    WORD ordinal;
+    std::uint32_t argumentBytes;  // what the callee removes from the stack
+};
+
+inline constexpr ExportEntry kExports[] = {
+    {"_Nimbrel_EnumerateSupportingMode@8", 1, 8},
+    {"_Nimbrel_FreeFriendlyNameList@4", 2, 4},
+    {"_Nimbrel_GetDataFilePath@4", 3, 4},
+    {"_Nimbrel_GetMappingFriendlyName@8", 4, 8},
+    {"_Nimbrel_GetParamForServer@8", 5, 8},
+    {"_Nimbrel_GetParamForServerByFriendlyName@8", 6, 8},
+    {"_Nimbrel_GetVersionInfo@16", 7, 16},
+    {"_Nimbrel_ParseSysInfo@8", 8, 8},
+    {"_Nimbrel_SetDataFilePath@4", 9, 4},
+};
+
+inline constexpr char kDllName[] = "Nimbrel.dll";
+
+// The byte every output buffer is filled with before a call.
+inline constexpr unsigned char kPattern = 0xA5;
+
+// Converts between the loader's untyped procedure address and a typed
+// function pointer without a cast between function types.
+template <typename To, typename From>
+To BitCast(From from) {
+    static_assert(sizeof(To) == sizeof(From), "pointer sizes differ");
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
+// Resolves the nine exports of a loaded Nimbrel.dll by decorated name.
+// Returns false, with a message, when one is missing.
+::testing::AssertionResult ResolveByName(HMODULE module, NimbrelApi& api);
+
+// Byte buffer of a given size filled with kPattern.
+inline std::vector<unsigned char> PatternBuffer(std::size_t size) {
+    return std::vector<unsigned char>(size, kPattern);
+}
+
+// Compares n bytes and names the first differing offsets.
+::testing::AssertionResult BytesEqual(const void* expected, const void* actual, std::size_t n);
+
+// A copy of a text whose terminating NUL is the last byte before a
+// PAGE_NOACCESS page: reading one byte past it raises an access violation.
+class GuardedText {
+public:
+    explicit GuardedText(const std::string& text);
+    ~GuardedText();
+    GuardedText(const GuardedText&) = delete;
+    GuardedText& operator=(const GuardedText&) = delete;
+    const char* c_str() const { return text_; }
+
+private:
+    void* base_ = nullptr;
+    const char* text_ = nullptr;
+};
+
+// Provided by each test program: makes the nine functions callable (loading
+// the DLL or taking the addresses the import library bound) and releases
+// them again.  The shared behaviour tests call these around every test.
+// AcquireApi returns null, having reported why, when the DLL is missing.
+const NimbrelApi* AcquireApi();
+void ReleaseApi();
+
+// The example device texts of examples/devices/, compiled in; null for an
+// unknown file name.
+const char* ExampleText(const char* fileName);
+
+}  // namespace nimbrel::win32test
