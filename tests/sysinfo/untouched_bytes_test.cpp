@@ -18,7 +18,7 @@ using namespace std::string_literals;
 // A record as a host might hand it over without clearing it: every byte
 // different from its neighbours, none of them the pattern.
 SysInfoRecord HostScribbled() {
-    SysInfoRecord r;
+    SysInfoRecord r{};
     auto* bytes = reinterpret_cast<unsigned char*>(&r);
     for (std::size_t i = 0; i < sizeof r; ++i) {
         bytes[i] = static_cast<unsigned char>((i * 131 + 7) % 251);
@@ -216,7 +216,7 @@ TEST(CopyLengths, ErasingAFieldClearsExactlyItsCopyLength) {
     const SysInfoRecord r = ParseText("HostName=\nRTSPAccessName=\nModel=", kPattern);
     EXPECT_EQ(std::string(r.HostName, 33), std::string(32, '\0') + static_cast<char>(kPattern));
     EXPECT_EQ(std::string(r.RTSPAccessName + 255, 3),
-              "\0"s + static_cast<char>(kPattern) + static_cast<char>(kPattern));
+              std::string(1, '\0') + std::string(2, static_cast<char>(kPattern)));
     EXPECT_EQ(std::string(r.Model, 41), std::string(40, '\0') + static_cast<char>(kPattern));
 }
 
