@@ -8,7 +8,7 @@ declare -A GROUPS_OF=(
   [base]="cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev"
   [tool]="libcli11-dev nlohmann-json3-dev pkg-config"
   [analysis]="clang-tidy cppcheck clang-format libclang-rt-14-dev"
-  [windows]="g++-mingw-w64-i686 binutils-mingw-w64-i686"
+  [windows]="g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 locales"
 )
 groups=("$@")
 [ ${#groups[@]} -gt 0 ] || groups=(base tool analysis windows)
@@ -22,6 +22,12 @@ done
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+
+# wine32 is an i386 package: the windows group needs the i386 architecture
+# (the apt-get update below then fetches its package lists).
+if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo_cmd[@]}" dpkg --add-architecture i386
+fi
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "deps: installing ${missing[*]}"

@@ -4,8 +4,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <cstddef>
 #include <cstdio>
@@ -70,9 +75,28 @@ inline ::testing::AssertionResult AllBytesAre(const void* p, std::size_t n, unsi
 class GuardedText {
 public:
     explicit GuardedText(std::string_view text) {
+#if defined(_WIN32)
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        const std::size_t page = info.dwPageSize;
+#else
         const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+#endif
         const std::size_t dataPages = (text.size() + 1 + page - 1) / page;
         size_ = (dataPages + 1) * page;
+#if defined(_WIN32)
+        void* map = VirtualAlloc(nullptr, size_, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (map == nullptr) {
+            ADD_FAILURE() << "VirtualAlloc failed";
+            return;
+        }
+        base_ = static_cast<char*>(map);
+        char* guard = base_ + dataPages * page;
+        DWORD old = 0;
+        if (VirtualProtect(guard, page, PAGE_NOACCESS, &old) == 0) {
+            ADD_FAILURE() << "VirtualProtect failed";
+        }
+#else
         void* map =
             mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (map == MAP_FAILED) {
@@ -84,6 +108,7 @@ public:
         if (mprotect(guard, page, PROT_NONE) != 0) {
             ADD_FAILURE() << "mprotect failed";
         }
+#endif
         text_ = guard - (text.size() + 1);
         std::memcpy(text_, text.data(), text.size());
         text_[text.size()] = '\0';
@@ -92,7 +117,11 @@ public:
     GuardedText& operator=(const GuardedText&) = delete;
     ~GuardedText() {
         if (base_ != nullptr) {
+#if defined(_WIN32)
+            VirtualFree(base_, 0, MEM_RELEASE);
+#else
             munmap(base_, size_);
+#endif
         }
     }
 
