@@ -73,19 +73,19 @@ TEST(ToolRecordView, TextsEndAtTheirFirstNul) {
 }
 
 struct TokenCase {
-    std::int32_t value;
     std::vector<std::string_view> video;
+    std::int32_t value;
     std::uint32_t otherBits;
 };
 
 // Bits that no token names are kept apart and shown, never dropped.
 TEST(ToolRecordView, BitsNoTokenNamesAreKept) {
     const TokenCase cases[] = {
-        {0, {}, 0},
-        {7, {"JPEG", "H263", "MP4V"}, 0},
-        {8, {}, 8},
-        {kPatternWord, {"JPEG", "MP4V"}, 0xA5A5A5A0u},
-        {INT32_MIN, {}, 0x80000000u},
+        {{}, 0, 0},
+        {{"JPEG", "H263", "MP4V"}, 7, 0},
+        {{}, 8, 8},
+        {{"JPEG", "MP4V"}, kPatternWord, 0xA5A5A5A0u},
+        {{}, INT32_MIN, 0x80000000u},
     };
     for (const TokenCase& c : cases) {
         SCOPED_TRACE(c.value);

@@ -36,6 +36,7 @@ ToolRun RunTool(const std::vector<std::string>& args, const RunOptions& options)
     std::vector<std::string> argvStrings{NIMBREL_TOOL_PATH};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(argvStrings.size() + 1);
     for (std::string& arg : argvStrings) {
         argv.push_back(arg.data());
     }

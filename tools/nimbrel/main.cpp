@@ -4,6 +4,7 @@
 //   64 bad usage, 70 library failure, 74 standard output not writable.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "commands.hpp"
@@ -52,9 +53,7 @@ std::string UsageError(const CLI::App& app, const CLI::ParseError& error) {
     return error.what();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     CLI::App app{"Describes network video devices with the Nimbrel library.", "nimbrel"};
     app.require_subcommand(1);
 
@@ -117,4 +116,16 @@ int main(int argc, char** argv) {
         return nimbrel::tool::kExitOutput;
     }
     return nimbrel::tool::kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        // Memory running out inside the tool itself, for one.
+        WriteAll(stderr, std::string("nimbrel: ") + error.what() + "\n");
+        return nimbrel::tool::kExitInternal;
+    }
 }
