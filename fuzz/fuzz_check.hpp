@@ -6,11 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define NIMBREL_FUZZ_CHECK(condition, what)                                                      \
-    do {                                                                                         \
-        if (!(condition)) {                                                                      \
-            std::fprintf(stderr, "%s:%d: invariant broken: %s (%s)\n", __FILE__, __LINE__, what, \
-                         #condition);                                                            \
-            std::abort();                                                                        \
-        }                                                                                        \
-    } while (0)
+namespace nimbrel_fuzz {
+
+inline void Check(bool holds, const char* what, const char* condition, const char* file, int line) {
+    if (!holds) {
+        static_cast<void>(std::fprintf(stderr, "%s:%d: invariant broken: %s (%s)\n", file, line,
+                                       what, condition));
+        std::abort();
+    }
+}
+
+}  // namespace nimbrel_fuzz
+
+#define NIMBREL_FUZZ_CHECK(condition, what) \
+    ::nimbrel_fuzz::Check(static_cast<bool>(condition), what, #condition, __FILE__, __LINE__)

@@ -63,7 +63,7 @@ void Store(const std::string& path) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     // Before any store the setting is empty.
     CheckRead();
     return 0;

@@ -145,7 +145,8 @@ void CheckFriendlyName(const std::string& model, std::int32_t result, const std:
             }
         }
     }
-    const bool known = special != nullptr || (model.size() >= 11 && FirstModelPrefix(model));
+    const bool known =
+        special != nullptr || (model.size() >= 11 && FirstModelPrefix(model) != nullptr);
     NIMBREL_FUZZ_CHECK(
         (result == NIMBREL_OK) == known,
         "a model is recognised exactly when a special or supported prefix begins it");

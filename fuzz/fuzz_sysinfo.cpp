@@ -16,6 +16,7 @@
 //     numbers lie in the ranges their conversions can produce;
 //   - parsing again, or parsing the text with CR for LF, with an extra line
 //     end, or with bytes behind its NUL, gives the same record.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -51,11 +52,11 @@ std::vector<Unit> MakeUnits() {
     }
     for (int c = 0; c < NIMBREL_CHANNELS; ++c) {
         for (std::size_t p = 0; p < 10; ++p) {
-            units.push_back(
-                {offsetof(SysInfoRecord, Preset) +
-                     NIMBREL_PRESET_SLOTS * NIMBREL_PRESET_NAME_SIZE * static_cast<std::size_t>(c) +
-                     NIMBREL_PRESET_NAME_SIZE * p,
-                 NIMBREL_PRESET_NAME_SIZE, c, true, false});
+            units.push_back({offsetof(SysInfoRecord, Preset) +
+                                 std::size_t{NIMBREL_PRESET_SLOTS} * NIMBREL_PRESET_NAME_SIZE *
+                                     static_cast<std::size_t>(c) +
+                                 NIMBREL_PRESET_NAME_SIZE * p,
+                             NIMBREL_PRESET_NAME_SIZE, c, true, false});
         }
     }
     units.push_back({offsetof(SysInfoRecord, RTSPAccessName), 256, -1, true, false});
@@ -139,9 +140,15 @@ bool IsBlank(char c) {
 }
 
 std::int32_t HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
     return -1;
 }
 
@@ -185,6 +192,34 @@ void CheckText(const Unit& u, const Record& a, const std::string& input, bool is
     NIMBREL_FUZZ_CHECK(rewritten, "a stored text comes from the input");
 }
 
+// One unit of the record: written whole or not at all, always when it
+// holds a default, only for the channels the channel count allows (-1:
+// no model stored, so 0 or 1), and as a proper text when it is one.
+void CheckUnit(const Unit& u, const std::string& input, const Record& a, const Record& b,
+               const Record& c, std::int32_t channelCount) {
+    const bool written = b.byte(u.offset) == c.byte(u.offset);
+    for (std::size_t i = 1; i < u.size; ++i) {
+        NIMBREL_FUZZ_CHECK((b.byte(u.offset + i) == c.byte(u.offset + i)) == written,
+                           "a field is written whole or not at all");
+    }
+    if (u.isDefault) {
+        NIMBREL_FUZZ_CHECK(written, "every parse writes the defaults");
+    }
+    if (u.channel >= 0) {
+        const bool ptz = !u.text;
+        const bool given = ptz ? Int(a, u.offset) != -1 : written;
+        if (channelCount == 0) {
+            NIMBREL_FUZZ_CHECK(!given, "a channel count of 0 takes no per-channel key");
+        } else if (channelCount == 1 || channelCount == -1) {
+            NIMBREL_FUZZ_CHECK(!given || u.channel == 0,
+                               "a single-channel device fills channel 0 only");
+        }
+    }
+    if (written && u.text) {
+        CheckText(u, a, input, u.offset == offsetof(SysInfoRecord, Model));
+    }
+}
+
 void CheckRecords(const std::string& input, const Record& a, const Record& b, const Record& c) {
     const auto& writable = Writable();
     for (std::size_t i = 0; i < kRecordSize; ++i) {
@@ -202,27 +237,7 @@ void CheckRecords(const std::string& input, const Record& a, const Record& b, co
     const std::int32_t channelCount = modelStored ? (digit >= 0 ? digit : 1) : -1;
 
     for (const Unit& u : Units()) {
-        const bool written = b.byte(u.offset) == c.byte(u.offset);
-        for (std::size_t i = 1; i < u.size; ++i) {
-            NIMBREL_FUZZ_CHECK((b.byte(u.offset + i) == c.byte(u.offset + i)) == written,
-                               "a field is written whole or not at all");
-        }
-        if (u.isDefault) {
-            NIMBREL_FUZZ_CHECK(written, "every parse writes the defaults");
-        }
-        if (u.channel >= 0) {
-            const bool ptz = !u.text;
-            const bool given = ptz ? Int(a, u.offset) != -1 : written;
-            if (channelCount == 0) {
-                NIMBREL_FUZZ_CHECK(!given, "a channel count of 0 takes no per-channel key");
-            } else if (channelCount == 1 || channelCount == -1) {
-                NIMBREL_FUZZ_CHECK(!given || u.channel == 0,
-                                   "a single-channel device fills channel 0 only");
-            }
-        }
-        if (written && u.text) {
-            CheckText(u, a, input, u.offset == offsetof(SysInfoRecord, Model));
-        }
+        CheckUnit(u, input, a, b, c, channelCount);
     }
 
     const SysInfoRecord& r = a.record;
@@ -274,9 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // CR and LF each end one line; an empty line is ignored.
     std::string crlf = text;
-    for (char& ch : crlf) {
-        if (ch == '\r') ch = '\n';
-    }
+    std::replace(crlf.begin(), crlf.end(), '\r', '\n');
     CheckSame(a, Parse(crlf, 0), "CR and LF end lines alike");
     CheckSame(a, Parse(text + "\n", 0), "a final line end changes nothing");
     CheckSame(a, Parse("\r" + text, 0), "a leading empty line changes nothing");

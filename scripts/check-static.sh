@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Static analysis, each part with its checked-in configuration:
+#   clang-tidy    .clang-tidy, over the library (src/) and the fuzz targets
+#                 (fuzz/), with every header of theirs they include;
+#   cppcheck      .cppcheck/suppressions.txt, over src/, fuzz/ and tools/;
+#   clang-format  --dry-run --Werror with .clang-format, over every tracked
+#                 C and C++ file but those listed in .clang-format-ignore.
+# Any finding fails the stage.  The compile commands come from a configure
+# (no build) in build/d-static.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+for tool in clang-tidy cppcheck clang-format clang++; do
+  command -v "$tool" >/dev/null || { echo "check-static: $tool is not installed"; exit 77; }
+done
+jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
+build=build/d-static
+status=0
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DNIMBREL_BUILD_FUZZERS=ON -DNIMBREL_BUILD_TOOLS=ON -DNIMBREL_BUILD_TESTS=OFF \
+  -DNIMBREL_BUILD_EXAMPLES=OFF -DNIMBREL_BUILD_BENCHMARKS=OFF >/dev/null
+database=$build/compile_commands.json
+
+# The tracked sources under the given folders that this configuration
+# compiles (Windows-only sources are not among them).
+compiled_sources() {
+  local f
+  git ls-files -- "$@" | grep -E '\.(c|cpp)$' | while read -r f; do
+    if grep -qF "\"file\": \"$PWD/$f\"" "$database"; then echo "$f"; fi
+  done
+}
+
+echo "--- clang-tidy"
+mapfile -t tidy_files < <(compiled_sources src fuzz)
+tidy_log=$build/clang-tidy.log
+if printf '%s\n' "${tidy_files[@]}" |
+     xargs -P "$jobs" -n 1 clang-tidy -p "$build" --quiet >"$tidy_log" 2>&1; then
+  echo "clang-tidy: ${#tidy_files[@]} files clean"
+else
+  status=1
+  grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$tidy_log" || true
+  echo "check-static: clang-tidy FAILED"
+fi
+
+echo "--- cppcheck"
+filters=()
+for folder in src fuzz tools; do filters+=("--file-filter=$folder/*"); done
+if cppcheck --project="$database" "${filters[@]}" --std=c++20 -j "$jobs" --quiet \
+     --enable=warning,style,performance,portability,missingInclude \
+     --suppressions-list=.cppcheck/suppressions.txt --error-exitcode=1 \
+     --template='{file}:{line}: {severity} [{id}] {message}'; then
+  echo "cppcheck: clean"
+else
+  status=1
+  echo "check-static: cppcheck FAILED"
+fi
+
+echo "--- clang-format"
+ignored=()
+if [ -f .clang-format-ignore ]; then
+  mapfile -t ignored < <(grep -vE '^\s*(#|$)' .clang-format-ignore)
+fi
+format_files=()
+while read -r f; do
+  skip=0
+  for pattern in "${ignored[@]}"; do
+    # shellcheck disable=SC2053  # the pattern is a glob on purpose
+    if [[ $f == $pattern ]]; then skip=1; break; fi
+  done
+  [ $skip -eq 1 ] || format_files+=("$f")
+done < <(git ls-files -- '*.c' '*.cpp' '*.h' '*.hpp')
+if clang-format --dry-run --Werror "${format_files[@]}"; then
+  echo "clang-format: ${#format_files[@]} files formatted"
+else
+  status=1
+  echo "check-static: clang-format FAILED (run clang-format -i on the files above)"
+fi
+
+exit $status
