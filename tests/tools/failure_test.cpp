@@ -151,12 +151,14 @@ TEST(ToolFailures, ClosedStandardInputIsUnreadable) {
 }
 
 TEST(ToolFailures, FileWithoutReadPermissionIsUnreadable) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind root";
-    }
     ScratchFile file("Model=QB2169-X\n");
     ASSERT_EQ(chmod(file.path().c_str(), 0), 0);
-    const ToolRun run = RunTool({"parse", file.path()});
+    RunOptions options;
+    options.asUnprivilegedUser = true;  // permissions do not bind root
+    const ToolRun run = RunTool({"parse", file.path()}, options);
+    if (run.status == 127) {
+        GTEST_SKIP() << "the tool cannot be started without privileges here: " << run.err;
+    }
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "nimbrel: cannot read \"" + file.path() + "\": Permission denied\n");

@@ -1,6 +1,7 @@
 #include "tool_runner.hpp"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -59,6 +60,13 @@ ToolRun RunTool(const std::vector<std::string>& args, const RunOptions& options)
             dup2(out[1], 1);
         }
         dup2(err[1], 2);
+        if (options.asUnprivilegedUser && geteuid() == 0) {
+            const gid_t nogroup = 65534;
+            const uid_t nobody = 65534;
+            if (setgroups(0, nullptr) != 0 || setgid(nogroup) != 0 || setuid(nobody) != 0) {
+                _exit(127);
+            }
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }

@@ -9,7 +9,7 @@
 namespace tool_test {
 
 struct ToolRun {
-    int status = -1;  // exit status, or 128 + signal when the tool was killed
+    int status = -1;  // exit status, 128 + signal when killed, 127 when it could not start
     std::string out;
     std::string err;
 };
@@ -23,6 +23,7 @@ struct RunOptions {
     std::string input;
     Stdin stdinMode = Stdin::kPipe;
     bool stdoutToFullDevice = false;  // standard output is /dev/full
+    bool asUnprivilegedUser = false;  // run as nobody when the tests run as root
 };
 
 // Runs the tool with args (without the program name).
