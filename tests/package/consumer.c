@@ -14,8 +14,8 @@ int main(void) {
     static SysInfoRecord info;
     ServerParamRecord params;
     uint8_t v[4] = {0, 0, 0, 0};
-    int32_t (*versionFunction)(uint8_t *, uint8_t *, uint8_t *, uint8_t *) = Nimbrel_GetVersionInfo;
-    void *address = NULL;
+    int32_t (*versionFunction)(uint8_t*, uint8_t*, uint8_t*, uint8_t*) = Nimbrel_GetVersionInfo;
+    void* address = NULL;
     Dl_info where;
 
     /* The function's address as a data pointer, without the cast ISO C
