@@ -10,6 +10,7 @@
 # grows from run to run; the checked-in seeds stay as they are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/deps.sh base analysis >/dev/null
 
 seconds=${1:-${NIMBREL_FUZZ_SECONDS:-20}}
 shift || true

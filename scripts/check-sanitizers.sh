@@ -10,6 +10,7 @@
 # Usage: scripts/check-sanitizers.sh [asan] [tsan]   (default: both)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/deps.sh base tool >/dev/null
 
 stages=("$@")
 [ ${#stages[@]} -gt 0 ] || stages=(asan tsan)

@@ -9,6 +9,7 @@
 # (no build) in build/d-static.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/deps.sh base tool analysis >/dev/null
 
 for tool in clang-tidy cppcheck clang-format clang++; do
   command -v "$tool" >/dev/null || { echo "check-static: $tool is not installed"; exit 77; }
