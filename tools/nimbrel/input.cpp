@@ -44,7 +44,7 @@ InputText ReadInput(const std::string& path) {
             error = errno != 0 ? errno : EIO;
         } else {
             error = ReadAll(file, input.text);
-            std::fclose(file);
+            (void)std::fclose(file);  // read only: nothing to lose on close
         }
     }
     if (error != 0) {

@@ -26,7 +26,7 @@ void Line(std::string& out, std::size_t indent, std::string_view label, std::int
 
 std::string Hex(std::uint32_t value) {
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "0x%X", value);
+    (void)std::snprintf(buffer, sizeof buffer, "0x%X", value);
     return buffer;
 }
 
@@ -64,7 +64,7 @@ std::string EscapeText(std::string_view text) {
             out.append("\\\\");
         } else if (byte < 0x20 || byte == 0x7F) {
             char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\x%02X", static_cast<unsigned>(byte));
+            (void)std::snprintf(buffer, sizeof buffer, "\\x%02X", static_cast<unsigned>(byte));
             out.append(buffer);
         } else {
             out.push_back(c);
