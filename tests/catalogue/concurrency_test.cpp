@@ -5,7 +5,6 @@
 #include <array>
 #include <atomic>
 #include <cstring>
-#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,7 +78,7 @@ TEST(ConcurrencyLookups, EachThreadGetsWhatALoneCallGets) {
         }
     }
 
-    std::latch start(kThreads);
+    StartGate start(kThreads);
     std::atomic<int> mismatches{0};
     std::vector<std::string> firstMismatch(kThreads);
     std::vector<std::thread> threads;
@@ -113,7 +112,7 @@ TEST(ConcurrencyLookups, EachThreadGetsWhatALoneCallGets) {
 }
 
 TEST(ConcurrencyModelLists, ListsMadeAndFreedAtOnceAreWhole) {
-    std::latch start(kThreads);
+    StartGate start(kThreads);
     std::atomic<int> failures{0};
     std::vector<std::thread> threads;
     threads.reserve(kThreads);

@@ -12,12 +12,14 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace nimbrel::test {
 
@@ -131,6 +133,23 @@ private:
     char* base_ = nullptr;
     char* text_ = nullptr;
     std::size_t size_ = 0;
+};
+
+// A start line for test threads: each arrives and waits until all have, so
+// that they run their calls at the same time.  (Not std::latch: the MinGW
+// libstdc++ 12 can lose its wake-up, which leaves a thread waiting forever.)
+class StartGate {
+public:
+    explicit StartGate(int threads) : waiting_(threads) {}
+    void arrive_and_wait() {
+        waiting_.fetch_sub(1);
+        while (waiting_.load() > 0) {
+            std::this_thread::yield();
+        }
+    }
+
+private:
+    std::atomic<int> waiting_;
 };
 
 // A printable form of a byte string for test names and messages.

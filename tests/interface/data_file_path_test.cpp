@@ -7,7 +7,6 @@
 #include <array>
 #include <atomic>
 #include <cstring>
-#include <latch>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -170,7 +169,7 @@ TEST(ConcurrencyDataFilePath, ReadsAtOnceGetTheStoredText) {
     ASSERT_EQ(Store(stored), NIMBREL_OK);
     const PathBuffer expected = Holding(stored);
     constexpr int kThreads = 4;
-    std::latch start(kThreads);
+    StartGate start(kThreads);
     std::atomic<int> mismatches{0};
     std::vector<std::thread> threads;
     threads.reserve(kThreads);
