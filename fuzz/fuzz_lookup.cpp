@@ -18,6 +18,7 @@
 //     supported model, copies the name cut at 39, writes every text up to
 //     its NUL and no further, and fills the same parameters as the
 //     supported model it begins with.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -159,9 +160,13 @@ void CheckFriendlyName(const std::string& model, std::int32_t result, const std:
     NIMBREL_FUZZ_CHECK(name == expected.substr(0, name.size()),
                        "the friendly name is the rewritten or cut model");
 
-    std::string again;
-    NIMBREL_FUZZ_CHECK(MapFriendlyName(name, again) == NIMBREL_OK && again == name,
-                       "a friendly name maps to itself");
+    // A name cut short before a double-byte character has fewer than the 11
+    // characters a model needs.
+    if (name.size() == NIMBREL_FRIENDLY_NAME_SIZE - 1) {
+        std::string again;
+        NIMBREL_FUZZ_CHECK(MapFriendlyName(name, again) == NIMBREL_OK && again == name,
+                           "a friendly name maps to itself");
+    }
 }
 
 std::int32_t LookupByName(const std::string& name, Params& params) {
@@ -188,7 +193,14 @@ std::size_t CheckTextField(const char* field, std::size_t size, unsigned char fi
 void CheckFilled(const std::string& name, const Params& p, unsigned char fill) {
     const ServerParamRecord& r = p.record;
     const std::size_t n = CheckTextField(r.name, sizeof r.name, fill);
-    NIMBREL_FUZZ_CHECK(std::string(r.name, n) == name.substr(0, 39),
+    const std::size_t kept = std::min<std::size_t>(name.size(), sizeof r.name - 1);
+#if defined(_WIN32)
+    // A double-byte character that the cut would split is left out whole.
+    const bool cutRight = n == kept || n + 1 == kept;
+#else
+    const bool cutRight = n == kept;
+#endif
+    NIMBREL_FUZZ_CHECK(cutRight && name.compare(0, n, r.name, n) == 0,
                        "name holds the name looked up, cut at 39");
     const char* const paths[] = {
         r.mediaPath,  r.downstreamPath, r.upstreamPath, r.quadViewPath, r.cameraControlPath,

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "catalogue/code_page.hpp"
 #include "differential/generators.hpp"
 #include "differential/reference.hpp"
 #include "nimbrel.h"
@@ -69,6 +70,18 @@ std::string Differences(const std::array<unsigned char, N>& expected, const unsi
     return report;
 }
 
+// The reference copies byte for byte.  Where the system code page is a
+// double-byte one (some Windows hosts), the library never cuts a character
+// in two; inputs with a lead byte are left to the catalogue's own tests.
+bool HasSystemLeadByte(const std::string& s) {
+    for (const char c : s) {
+        if (nimbrel::catalogue::IsSystemLeadByte(static_cast<unsigned char>(c))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 template <std::size_t N>
 bool SameBytes(const std::array<unsigned char, N>& expected, const void* actual) {
     return std::memcmp(expected.data(), actual, N) == 0;
@@ -106,6 +119,9 @@ TEST(DifferentialLookup, FriendlyNamesMatchTheReference) {
     int reported = 0;
     for (int i = 0; i < kModels && reported < kMaxReported; ++i) {
         const std::string model = differential::ModelString(random);
+        if (HasSystemLeadByte(model)) {
+            continue;
+        }
         const std::optional<std::string> expected = reference::FriendlyName(model);
 
         std::array<unsigned char, 32> want;
@@ -155,6 +171,9 @@ TEST(DifferentialLookup, ServerParamsByModelMatchTheReference) {
     int reported = 0;
     for (int i = 0; i < kModels && reported < kMaxReported; ++i) {
         const std::string model = differential::ModelString(random);
+        if (HasSystemLeadByte(model)) {
+            continue;
+        }
         std::string report;
         if (!SameLookup(model, kFills[i % 3], Nimbrel_GetParamForServer, reference::ParamsByModel,
                         report)) {
@@ -169,6 +188,9 @@ TEST(DifferentialLookup, ServerParamsByFriendlyNameMatchTheReference) {
     int reported = 0;
     for (int i = 0; i < kModels && reported < kMaxReported; ++i) {
         const std::string name = differential::FriendlyNameString(random);
+        if (HasSystemLeadByte(name)) {
+            continue;
+        }
         std::string report;
         if (!SameLookup(name, kFills[i % 3], Nimbrel_GetParamForServerByFriendlyName,
                         reference::ParamsByFriendlyName, report)) {
