@@ -31,6 +31,10 @@ out=build/fuzz
 mkdir -p "$out/artifacts"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
+# Symbolised stack traces in the reports (llvm-14, from scripts/deps.sh analysis).
+if [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
+  export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+fi
 
 status=0
 for target in "${targets[@]}"; do
