@@ -14,7 +14,7 @@ stages=(
   # "windows:scripts/check-windows.sh"
   "sanitizers:scripts/check-sanitizers.sh"
   "fuzz:scripts/check-fuzz.sh"
-  # "static-analysis:scripts/check-static.sh"
+  "static-analysis:scripts/check-static.sh"
 )
 
 passed=0 failed=0 skipped=0 failures=()
