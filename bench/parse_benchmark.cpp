@@ -60,7 +60,8 @@ void BM_ParseManyLines(benchmark::State& state) {
     std::ostringstream text;
     text << "Model=KM5475\r\n";
     for (int i = 0; i < state.range(0); ++i) {
-        text << "Location" << "0123456789ABCDEF"[i % 16] << "=Camera " << i << "\r\n";
+        text << "Location"
+             << "0123456789ABCDEF"[i % 16] << "=Camera " << i << "\r\n";
         text << "VideoCodec=JPEG, H263 ,MP4V\r\n";
     }
     ParseText(state, text.str());

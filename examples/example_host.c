@@ -4,12 +4,12 @@
 
 #include "nimbrel.h"
 
-int main(int argc, char **argv) {
-    const char *model = argc > 1 ? argv[1] : "QB2169-ABCD";
+int main(int argc, char** argv) {
+    const char* model = argc > 1 ? argv[1] : "QB2169-ABCD";
     uint8_t v[4];
     char friendlyName[NIMBREL_FRIENDLY_NAME_SIZE];
     ServerParamRecord params = {0};
-    char **models = NULL;
+    char** models = NULL;
     int32_t count = 0;
     int32_t i;
 
@@ -21,8 +21,8 @@ int main(int argc, char **argv) {
         fprintf(stderr, "unknown model: %s\n", model);
         return 1;
     }
-    printf("%s: friendly name %s, %d camera(s), media path %s\n", model,
-           friendlyName, params.cameraNumber, params.mediaPath);
+    printf("%s: friendly name %s, %d camera(s), media path %s\n", model, friendlyName,
+           params.cameraNumber, params.mediaPath);
 
     if (Nimbrel_EnumerateSupportingMode(&models, &count) < 0) {
         fprintf(stderr, "out of memory\n");

@@ -106,13 +106,13 @@ extern "C" {
 /* ---------------------------------------------------------------------- */
 /* Fixed sizes                                                             */
 
-#define NIMBREL_CHANNELS 16          /* per-channel entries of SysInfoRecord */
-#define NIMBREL_PRESET_SLOTS 20      /* preset slots per channel */
-#define NIMBREL_PRESET_NAME_SIZE 32  /* bytes of one preset slot */
-#define NIMBREL_FRIENDLY_NAME_SIZE 12 /* 11 characters and the NUL */
+#define NIMBREL_CHANNELS 16             /* per-channel entries of SysInfoRecord */
+#define NIMBREL_PRESET_SLOTS 20         /* preset slots per channel */
+#define NIMBREL_PRESET_NAME_SIZE 32     /* bytes of one preset slot */
+#define NIMBREL_FRIENDLY_NAME_SIZE 12   /* 11 characters and the NUL */
 #define NIMBREL_DATA_FILE_PATH_SIZE 260 /* 259 characters and the NUL */
-#define NIMBREL_MODEL_COUNT 91       /* entries of a supported-model list */
-#define NIMBREL_MODEL_NAME_SIZE 20   /* bytes of one supported-model entry */
+#define NIMBREL_MODEL_COUNT 91          /* entries of a supported-model list */
+#define NIMBREL_MODEL_NAME_SIZE 20      /* bytes of one supported-model entry */
 
 /* ---------------------------------------------------------------------- */
 /* SysInfoRecord: what Nimbrel_ParseSysInfo makes of a device's text.     */
@@ -132,24 +132,23 @@ extern "C" {
  * give them; CapVersion is (major << 16) + minor.
  */
 typedef struct SysInfoRecord {
-    char Model[41];                                      /* offset 0 */
-    char HostName[33];                                   /* 41 */
-    char Location[NIMBREL_CHANNELS][33];                 /* 74 */
-    char Preset[NIMBREL_CHANNELS][NIMBREL_PRESET_SLOTS]
-               [NIMBREL_PRESET_NAME_SIZE];               /* 602 */
-    char RTSPAccessName[258];                            /* 10842 */
-    int32_t PTZEnabled[NIMBREL_CHANNELS];                /* 11100, default -1 */
-    int32_t CapVersion;                                  /* 11164, default -1 */
-    int32_t Event;                                       /* 11168, default -1 */
-    int32_t RTSPPort;                                    /* 11172 */
-    int32_t CameraNumber;                                /* 11176, default 1 */
-    int32_t UartNumber;                                  /* 11180 */
-    int32_t DINumber;                                    /* 11184 */
-    int32_t DONumber;                                    /* 11188 */
-    int32_t VideoCodec;            /* 11192, default 0; NIMBREL_VIDEO_* bits */
-    int32_t AudioCodec;            /* 11196, default 0; NIMBREL_AUDIO_* bits */
-    int32_t MotionDetectionMethod; /* 11200, default 1 */
-    int32_t StreamingProtocol;     /* 11204, default 0; NIMBREL_PROTOCOL_* */
+    char Model[41];                                                                /* offset 0 */
+    char HostName[33];                                                             /* 41 */
+    char Location[NIMBREL_CHANNELS][33];                                           /* 74 */
+    char Preset[NIMBREL_CHANNELS][NIMBREL_PRESET_SLOTS][NIMBREL_PRESET_NAME_SIZE]; /* 602 */
+    char RTSPAccessName[258];                                                      /* 10842 */
+    int32_t PTZEnabled[NIMBREL_CHANNELS]; /* 11100, default -1 */
+    int32_t CapVersion;                   /* 11164, default -1 */
+    int32_t Event;                        /* 11168, default -1 */
+    int32_t RTSPPort;                     /* 11172 */
+    int32_t CameraNumber;                 /* 11176, default 1 */
+    int32_t UartNumber;                   /* 11180 */
+    int32_t DINumber;                     /* 11184 */
+    int32_t DONumber;                     /* 11188 */
+    int32_t VideoCodec;                   /* 11192, default 0; NIMBREL_VIDEO_* bits */
+    int32_t AudioCodec;                   /* 11196, default 0; NIMBREL_AUDIO_* bits */
+    int32_t MotionDetectionMethod;        /* 11200, default 1 */
+    int32_t StreamingProtocol;            /* 11204, default 0; NIMBREL_PROTOCOL_* */
 } SysInfoRecord;
 
 /* ---------------------------------------------------------------------- */
@@ -192,8 +191,7 @@ typedef struct ServerParamRecord {
 #elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #define NIMBREL_STATIC_ASSERT(cond, tag) _Static_assert(cond, #tag)
 #else
-#define NIMBREL_STATIC_ASSERT(cond, tag) \
-    typedef char nimbrel_static_assert_##tag[(cond) ? 1 : -1]
+#define NIMBREL_STATIC_ASSERT(cond, tag) typedef char nimbrel_static_assert_##tag[(cond) ? 1 : -1]
 #endif
 
 NIMBREL_STATIC_ASSERT(sizeof(SysInfoRecord) == 11208, sysinfo_size);
@@ -201,52 +199,38 @@ NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, Model) == 0, si_model);
 NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, HostName) == 41, si_host);
 NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, Location) == 74, si_loc);
 NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, Preset) == 602, si_preset);
-NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, RTSPAccessName) == 10842,
-                      si_access);
+NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, RTSPAccessName) == 10842, si_access);
 NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, PTZEnabled) == 11100, si_ptz);
 NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, CapVersion) == 11164, si_cap);
 NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, Event) == 11168, si_event);
 NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, RTSPPort) == 11172, si_port);
-NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, CameraNumber) == 11176,
-                      si_cameras);
+NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, CameraNumber) == 11176, si_cameras);
 NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, UartNumber) == 11180, si_uart);
 NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, DINumber) == 11184, si_di);
 NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, DONumber) == 11188, si_do);
 NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, VideoCodec) == 11192, si_video);
 NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, AudioCodec) == 11196, si_audio);
-NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, MotionDetectionMethod) == 11200,
-                      si_motion);
-NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, StreamingProtocol) == 11204,
-                      si_protocol);
+NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, MotionDetectionMethod) == 11200, si_motion);
+NIMBREL_STATIC_ASSERT(offsetof(SysInfoRecord, StreamingProtocol) == 11204, si_protocol);
 
 NIMBREL_STATIC_ASSERT(sizeof(ServerParamRecord) == 496, sp_size);
 NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, name) == 0, sp_name);
-NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, cameraNumber) == 40,
-                      sp_cameras);
+NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, cameraNumber) == 40, sp_cameras);
 NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, uartNumber) == 44, sp_uart);
 NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, diNumber) == 48, sp_di);
 NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, doNumber) == 52, sp_do);
-NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, videoCodecMask) == 56,
-                      sp_video);
-NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, audioCodecMask) == 60,
-                      sp_audio);
+NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, videoCodecMask) == 56, sp_video);
+NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, audioCodecMask) == 60, sp_audio);
 NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, mediaPath) == 64, sp_media);
-NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, downstreamPath) == 104,
-                      sp_down);
-NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, upstreamPath) == 144,
-                      sp_up);
-NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, quadViewPath) == 184,
-                      sp_quad);
-NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, cameraControlPath) == 224,
-                      sp_control);
-NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, recallPath) == 264,
-                      sp_recall);
-NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, presetPath) == 304,
-                      sp_preset);
+NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, downstreamPath) == 104, sp_down);
+NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, upstreamPath) == 144, sp_up);
+NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, quadViewPath) == 184, sp_quad);
+NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, cameraControlPath) == 224, sp_control);
+NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, recallPath) == 264, sp_recall);
+NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, presetPath) == 304, sp_preset);
 NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, getDIPath) == 344, sp_getdi);
 NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, setDOPath) == 384, sp_setdo);
-NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, sendDataPath) == 424,
-                      sp_send);
+NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, sendDataPath) == 424, sp_send);
 NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, auxValue1) == 464, sp_aux1);
 NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, auxText) == 468, sp_auxtext);
 NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, auxValue2) == 480, sp_aux2);
@@ -263,46 +247,44 @@ NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, auxValue5) == 492, sp_aux5);
  * returns NIMBREL_OK.  When memory runs out returns NIMBREL_E_OUT_OF_MEMORY,
  * frees everything it allocated and writes neither output.  The list
  * belongs to the library: release it with Nimbrel_FreeFriendlyNameList. */
-NIMBREL_EXTERN int32_t NIMBREL_CALL
-Nimbrel_EnumerateSupportingMode(char ***list, int32_t *count);
+NIMBREL_EXTERN int32_t NIMBREL_CALL Nimbrel_EnumerateSupportingMode(char*** list, int32_t* count);
 
 /* 2. Releases a list made by Nimbrel_EnumerateSupportingMode and sets *list
  * to NULL.  A *list that is already NULL is left alone.  Returns
  * NIMBREL_OK. */
-NIMBREL_EXTERN int32_t NIMBREL_CALL Nimbrel_FreeFriendlyNameList(char ***list);
+NIMBREL_EXTERN int32_t NIMBREL_CALL Nimbrel_FreeFriendlyNameList(char*** list);
 
 /* 3. Copies the stored data file path and its NUL to the start of path,
  * which holds at least 260 bytes, and returns NIMBREL_OK.  Returns
  * NIMBREL_E_NOT_FOUND, writing nothing, when no path was ever stored or
  * the empty string was stored last.  Must not overlap
  * Nimbrel_SetDataFilePath. */
-NIMBREL_EXTERN int32_t NIMBREL_CALL Nimbrel_GetDataFilePath(char *path);
+NIMBREL_EXTERN int32_t NIMBREL_CALL Nimbrel_GetDataFilePath(char* path);
 
 /* 4. Derives the 11-character friendly name of a device model string into
  * nameBuffer (at least 12 bytes: the name and its NUL) and returns
  * NIMBREL_OK.  Returns NIMBREL_E_NOT_FOUND, writing nothing, when the model
  * is not recognised. */
-NIMBREL_EXTERN int32_t NIMBREL_CALL
-Nimbrel_GetMappingFriendlyName(const char *deviceModel, char *nameBuffer);
+NIMBREL_EXTERN int32_t NIMBREL_CALL Nimbrel_GetMappingFriendlyName(const char* deviceModel,
+                                                                   char* nameBuffer);
 
 /* 5. Derives the friendly name of deviceModel as function 4 does and fills
  * params as function 6 does for it.  Returns NIMBREL_OK, or
  * NIMBREL_E_NOT_FOUND with params untouched. */
-NIMBREL_EXTERN int32_t NIMBREL_CALL
-Nimbrel_GetParamForServer(const char *deviceModel, ServerParamRecord *params);
+NIMBREL_EXTERN int32_t NIMBREL_CALL Nimbrel_GetParamForServer(const char* deviceModel,
+                                                              ServerParamRecord* params);
 
 /* 6. Finds the family of the first catalogue model prefix that friendlyName
  * begins with and fills params with that family's parameters; params->name
  * receives friendlyName itself, cut to 39 characters.  Returns NIMBREL_OK,
  * or NIMBREL_E_NOT_FOUND with params untouched. */
-NIMBREL_EXTERN int32_t NIMBREL_CALL Nimbrel_GetParamForServerByFriendlyName(
-    const char *friendlyName, ServerParamRecord *params);
+NIMBREL_EXTERN int32_t NIMBREL_CALL
+Nimbrel_GetParamForServerByFriendlyName(const char* friendlyName, ServerParamRecord* params);
 
 /* 7. Writes the library version 4.2.0.1: one byte through each address, in
  * argument order, and nothing else.  Returns NIMBREL_OK. */
-NIMBREL_EXTERN int32_t NIMBREL_CALL
-Nimbrel_GetVersionInfo(uint8_t *major, uint8_t *minor, uint8_t *release,
-                       uint8_t *build);
+NIMBREL_EXTERN int32_t NIMBREL_CALL Nimbrel_GetVersionInfo(uint8_t* major, uint8_t* minor,
+                                                           uint8_t* release, uint8_t* build);
 
 /* 8. Parses a device's system-information text into record, which the host
  * has filled with zero bytes.  Writes the record's defaults, then reads
@@ -311,13 +293,12 @@ Nimbrel_GetVersionInfo(uint8_t *major, uint8_t *minor, uint8_t *release,
  * count, then every other known key, stored into its field.  Lines it
  * cannot use are skipped.  Nothing behind the text's first NUL is read.
  * Returns NIMBREL_OK. */
-NIMBREL_EXTERN int32_t NIMBREL_CALL Nimbrel_ParseSysInfo(const char *text,
-                                                         SysInfoRecord *record);
+NIMBREL_EXTERN int32_t NIMBREL_CALL Nimbrel_ParseSysInfo(const char* text, SysInfoRecord* record);
 
 /* 9. Stores a copy of path, cut to 259 characters, as the data file path.
  * The library never opens or interprets it.  Returns NIMBREL_OK.  Must not
  * overlap either data file path function on another thread. */
-NIMBREL_EXTERN int32_t NIMBREL_CALL Nimbrel_SetDataFilePath(const char *path);
+NIMBREL_EXTERN int32_t NIMBREL_CALL Nimbrel_SetDataFilePath(const char* path);
 
 #ifdef __cplusplus
 }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Static analysis, each part with its checked-in configuration:
 #   clang-tidy    .clang-tidy, over the library (src/) and the fuzz targets
-#                 (fuzz/), with every header of theirs they include;
+#                 (fuzz/) and the tool (tools/), with every header of theirs they include;
 #   cppcheck      .cppcheck/suppressions.txt, over src/, fuzz/ and tools/;
 #   clang-format  --dry-run --Werror with .clang-format, over every tracked
-#                 C and C++ file but those listed in .clang-format-ignore.
+#                 C and C++ file (a file may list exceptions in .clang-format-ignore).
 # Any finding fails the stage.  The compile commands come from a configure
 # (no build) in build/d-static.
 set -euo pipefail
@@ -33,7 +33,7 @@ compiled_sources() {
 }
 
 echo "--- clang-tidy"
-mapfile -t tidy_files < <(compiled_sources src fuzz)
+mapfile -t tidy_files < <(compiled_sources src fuzz tools)
 tidy_log=$build/clang-tidy.log
 if printf '%s\n' "${tidy_files[@]}" |
      xargs -P "$jobs" -n 1 clang-tidy -p "$build" --quiet >"$tidy_log" 2>&1; then

@@ -98,8 +98,7 @@ constexpr bool OnlyTheRepeatedRowIsUnreachable() {
     for (std::size_t j = 0; j < kModelFamilyRows; ++j) {
         bool hidden = false;
         for (std::size_t i = 0; i < j; ++i) {
-            hidden = hidden ||
-                     BeginsWith(ModelFamilyTable[j].model, ModelFamilyTable[i].model);
+            hidden = hidden || BeginsWith(ModelFamilyTable[j].model, ModelFamilyTable[i].model);
         }
         if (hidden != (j == 45)) {
             return false;
@@ -133,9 +132,8 @@ constexpr bool PathsMatchCounts() {
             return false;
         }
         const char* const paths[] = {
-            p.mediaPath,  p.downstreamPath, p.upstreamPath, p.quadViewPath,
-            p.cameraControlPath, p.recallPath, p.presetPath, p.getDIPath,
-            p.setDOPath,  p.sendDataPath};
+            p.mediaPath,  p.downstreamPath, p.upstreamPath, p.quadViewPath, p.cameraControlPath,
+            p.recallPath, p.presetPath,     p.getDIPath,    p.setDOPath,    p.sendDataPath};
         for (const char* path : paths) {
             if (!IsEmptyOrAbsolute(path)) {
                 return false;
@@ -146,10 +144,9 @@ constexpr bool PathsMatchCounts() {
 }
 
 constexpr bool MasksUseKnownBits() {
-    constexpr std::int32_t kVideo =
-        NIMBREL_VIDEO_JPEG | NIMBREL_VIDEO_H263 | NIMBREL_VIDEO_MP4V;
-    constexpr std::int32_t kAudio = NIMBREL_AUDIO_G722 | NIMBREL_AUDIO_G729 |
-                                    NIMBREL_AUDIO_AAC4 | NIMBREL_AUDIO_GAMR;
+    constexpr std::int32_t kVideo = NIMBREL_VIDEO_JPEG | NIMBREL_VIDEO_H263 | NIMBREL_VIDEO_MP4V;
+    constexpr std::int32_t kAudio =
+        NIMBREL_AUDIO_G722 | NIMBREL_AUDIO_G729 | NIMBREL_AUDIO_AAC4 | NIMBREL_AUDIO_GAMR;
     for (const auto& p : FamilyParamTable) {
         if ((p.videoCodecMask & ~kVideo) != 0 || (p.audioCodecMask & ~kAudio) != 0) {
             return false;

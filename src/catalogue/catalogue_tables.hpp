@@ -28,6 +28,8 @@ struct ModelFamilyRow {
 inline constexpr std::size_t kSpecialPrefixLength = 9;
 inline constexpr std::size_t kFamilyCodeLength = 6;
 
+// The tables keep one row per line, as transcribed.
+// clang-format off
 inline constexpr SpecialPrefixRow SpecialPrefixTable[] = {
     {"KM5075-4G", "KM5475"},  // 0
     {"QB5075-1G", "KM8175"},  // 1
@@ -285,6 +287,7 @@ inline constexpr ServerParamRecord FamilyParamTable[] = {
      "", "", "/cgi-bin/getdi.cgi", "/cgi-bin/setdo.cgi", "",
      3, "0", 0, 1, 3, 0},
 };
+// clang-format on
 
 inline constexpr std::size_t kSpecialPrefixRows = std::size(SpecialPrefixTable);
 inline constexpr std::size_t kModelFamilyRows = std::size(ModelFamilyTable);

@@ -9,8 +9,7 @@ namespace nimbrel::catalogue {
 namespace {
 
 // Characters taken from behind a special prefix.
-constexpr std::size_t kSpecialTailLength =
-    kFriendlyNameLength - kFamilyCodeLength;
+constexpr std::size_t kSpecialTailLength = kFriendlyNameLength - kFamilyCodeLength;
 
 static_assert(kSpecialRewriteMinLength == kSpecialPrefixLength + kSpecialTailLength);
 
@@ -26,8 +25,7 @@ std::int32_t DeriveFriendlyName(const char* model, char* out,
             if (BeginsWith(model, row.prefix)) {
                 std::memcpy(out, row.family, kFamilyCodeLength);
                 const std::size_t tail =
-                    CopyWholeCharacters(out + kFamilyCodeLength,
-                                        model + kSpecialPrefixLength,
+                    CopyWholeCharacters(out + kFamilyCodeLength, model + kSpecialPrefixLength,
                                         kSpecialTailLength, isLeadByte);
                 out[kFamilyCodeLength + tail] = '\0';
                 return NIMBREL_OK;
@@ -52,6 +50,6 @@ std::int32_t DeriveFriendlyName(const char* model, char* out,
 }  // namespace nimbrel::catalogue
 
 int32_t NIMBREL_CALL Nimbrel_GetMappingFriendlyName(const char* deviceModel, char* nameBuffer) {
-    return nimbrel::catalogue::DeriveFriendlyName(
-        deviceModel, nameBuffer, nimbrel::catalogue::IsSystemLeadByte);
+    return nimbrel::catalogue::DeriveFriendlyName(deviceModel, nameBuffer,
+                                                  nimbrel::catalogue::IsSystemLeadByte);
 }

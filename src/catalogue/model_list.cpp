@@ -10,8 +10,12 @@ namespace nimbrel::catalogue {
 
 namespace {
 
-void* StandardAllocate(std::size_t size) noexcept { return std::malloc(size); }
-void StandardRelease(void* block) noexcept { std::free(block); }
+void* StandardAllocate(std::size_t size) noexcept {
+    return std::malloc(size);
+}
+void StandardRelease(void* block) noexcept {
+    std::free(block);
+}
 
 constexpr ListAllocator kStandardAllocator{StandardAllocate, StandardRelease};
 
@@ -27,7 +31,9 @@ void ReleaseEntries(char** entries, const ListAllocator& allocator) noexcept {
 
 }  // namespace
 
-const ListAllocator& StandardListAllocator() noexcept { return kStandardAllocator; }
+const ListAllocator& StandardListAllocator() noexcept {
+    return kStandardAllocator;
+}
 
 std::int32_t MakeModelList(char*** list, std::int32_t* count,
                            const ListAllocator& allocator) noexcept {

@@ -82,8 +82,7 @@ int32_t NIMBREL_CALL Nimbrel_GetParamForServerByFriendlyName(const char* friendl
                                                   nimbrel::catalogue::IsSystemLeadByte);
 }
 
-int32_t NIMBREL_CALL Nimbrel_GetParamForServer(const char* deviceModel,
-                                               ServerParamRecord* params) {
+int32_t NIMBREL_CALL Nimbrel_GetParamForServer(const char* deviceModel, ServerParamRecord* params) {
     using namespace nimbrel::catalogue;
     // Room for any derived name; the derivation writes at most 12 bytes.
     char friendlyName[20] = {};

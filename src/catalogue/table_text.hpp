@@ -18,8 +18,7 @@ constexpr std::size_t TextLength(const char* s) noexcept {
 
 // Number of bytes before the NUL of s, counting no further than limit.
 // Never reads past s[limit - 1].
-constexpr std::size_t BoundedTextLength(const char* s,
-                                        std::size_t limit) noexcept {
+constexpr std::size_t BoundedTextLength(const char* s, std::size_t limit) noexcept {
     std::size_t n = 0;
     while (n < limit && s[n] != '\0') {
         ++n;

@@ -64,7 +64,9 @@ bool HasSuffixLength(const char* key, std::size_t nameLength, std::size_t extra)
     return std::strlen(key) == nameLength + extra;
 }
 
-bool IsDecimalDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+bool IsDecimalDigit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -82,8 +84,7 @@ bool CheckKeyForm(const char* key, const SysInfoKeyRow& row, std::int32_t channe
     const auto n = static_cast<std::size_t>(row.nameLength);
     const char* suffix = key + n;
     switch (row.keyForm) {
-        case KeyExact:
-            return HasSuffixLength(key, n, 0);
+        case KeyExact: return HasSuffixLength(key, n, 0);
         case KeyChannel:
             if (channelCount == 1) {
                 indices.channel = 0;

@@ -21,7 +21,9 @@ struct SysInfoPair {
 static_assert(sizeof(SysInfoPair) == 325);
 
 // Space and horizontal tab; nothing else is trimmed.
-constexpr bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
+constexpr bool IsBlank(char c) noexcept {
+    return c == ' ' || c == '\t';
+}
 
 // Reads the line that starts at text[position] into line (300 bytes) and
 // moves position past its LF or CR, or leaves it on the text's NUL.

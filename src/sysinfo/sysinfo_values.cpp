@@ -14,7 +14,9 @@ namespace {
 constexpr std::int32_t kIntegerLimit = std::numeric_limits<std::int32_t>::max();
 constexpr std::size_t kMaxVersionDigits = 4;
 
-bool IsDecimalDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+bool IsDecimalDigit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
 
 bool AllDecimalDigits(const char* value) noexcept {
     for (; *value != '\0'; ++value) {
@@ -51,7 +53,8 @@ Destination FindDestination(std::size_t row, KeyIndices indices, SysInfoRecord& 
         case kVideoCodecRow: return {nullptr, &r.VideoCodec, &kVideoCodecTokens};
         case kAudioCodecRow: return {nullptr, &r.AudioCodec, &kAudioCodecTokens};
         case kMotionDetectionMethodRow: return {nullptr, &r.MotionDetectionMethod};
-        case kStreamingProtocolRow: return {nullptr, &r.StreamingProtocol, &kStreamingProtocolTokens};
+        case kStreamingProtocolRow:
+            return {nullptr, &r.StreamingProtocol, &kStreamingProtocolTokens};
         default: return {};
     }
 }
@@ -112,8 +115,8 @@ void StoreTokenSetValue(const char* value, const TokenTable& tokens, std::int32_
     const char* piece = value;
     for (;;) {
         const char* end = std::strchr(piece, ',');
-        const std::size_t length = end != nullptr ? static_cast<std::size_t>(end - piece)
-                                                  : std::strlen(piece);
+        const std::size_t length =
+            end != nullptr ? static_cast<std::size_t>(end - piece) : std::strlen(piece);
         if (length <= kTokenPieceSize) {
             char trimmed[kTokenPieceSize] = {};
             if (TrimCopy(piece, 0, length, trimmed, kTokenPieceSize - 1) == 1) {
@@ -137,17 +140,12 @@ void StoreSysInfoValue(const SysInfoPair& pair, const SysInfoKeyRow& row, KeyInd
         case StoreText:
             StoreTextValue(pair.value, static_cast<std::size_t>(row.copyLength), destination.text);
             return;
-        case StoreInteger:
-            StoreIntegerValue(pair.value, *destination.integer);
-            return;
-        case StoreVersion:
-            StoreVersionValue(pair.value, *destination.integer);
-            return;
+        case StoreInteger: StoreIntegerValue(pair.value, *destination.integer); return;
+        case StoreVersion: StoreVersionValue(pair.value, *destination.integer); return;
         case StoreTokenSet:
             StoreTokenSetValue(pair.value, *destination.tokens, *destination.integer);
             return;
-        case StoreModel:
-            return;  // Model lines are stored by the first pass only
+        case StoreModel: return;  // Model lines are stored by the first pass only
     }
 }
 

@@ -127,7 +127,9 @@ public:
         }
     }
 
-    const char* c_str() const { return text_; }
+    const char* c_str() const {
+        return text_;
+    }
 
 private:
     char* base_ = nullptr;

@@ -11,18 +11,16 @@
 
 static int failures = 0;
 
-#define CHECK(cond)                                                      \
-    do {                                                                 \
-        if (!(cond)) {                                                   \
-            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__,       \
-                    __LINE__, #cond);                                    \
-            ++failures;                                                  \
-        }                                                                \
+#define CHECK(cond)                                                                  \
+    do {                                                                             \
+        if (!(cond)) {                                                               \
+            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
+            ++failures;                                                              \
+        }                                                                            \
     } while (0)
 
-static int all_bytes_are(const void *p, size_t n, unsigned char byte)
-{
-    const unsigned char *b = (const unsigned char *)p;
+static int all_bytes_are(const void* p, size_t n, unsigned char byte) {
+    const unsigned char* b = (const unsigned char*)p;
     size_t i;
     for (i = 0; i < n; ++i) {
         if (b[i] != byte) {
@@ -32,8 +30,7 @@ static int all_bytes_are(const void *p, size_t n, unsigned char byte)
     return 1;
 }
 
-static void check_friendly_names(void)
-{
+static void check_friendly_names(void) {
     char name[NIMBREL_FRIENDLY_NAME_SIZE + 8];
 
     memset(name, 0xA5, sizeof name);
@@ -46,8 +43,7 @@ static void check_friendly_names(void)
     CHECK(all_bytes_are(name, sizeof name, 0xA5));
 }
 
-static void check_server_params(void)
-{
+static void check_server_params(void) {
     ServerParamRecord params;
 
     memset(&params, 0xA5, sizeof params);
@@ -72,9 +68,8 @@ static void check_server_params(void)
     CHECK(all_bytes_are(&params, sizeof params, 0xA5));
 }
 
-static void check_model_list(void)
-{
-    char **list = NULL;
+static void check_model_list(void) {
+    char** list = NULL;
     int32_t count = 0;
 
     CHECK(Nimbrel_EnumerateSupportingMode(&list, &count) == NIMBREL_OK);
@@ -88,8 +83,7 @@ static void check_model_list(void)
     CHECK(list == NULL);
 }
 
-static void check_version_and_path(void)
-{
+static void check_version_and_path(void) {
     uint8_t major = 0, minor = 0, release = 0xFF, build = 0;
     char path[NIMBREL_DATA_FILE_PATH_SIZE];
 
@@ -105,8 +99,7 @@ static void check_version_and_path(void)
     CHECK(all_bytes_are(path + 20, sizeof path - 20, 0xA5));
 }
 
-static void check_sysinfo(void)
-{
+static void check_sysinfo(void) {
     static SysInfoRecord record;
 
     memset(&record, 0, sizeof record);
@@ -116,8 +109,7 @@ static void check_sysinfo(void)
     CHECK(strcmp(record.Model, "QB2169-ABCD") == 0);
 }
 
-int main(void)
-{
+int main(void) {
     CHECK(sizeof(ServerParamRecord) == 496);
     CHECK(sizeof(SysInfoRecord) == 11208);
     CHECK(NIMBREL_E_OUT_OF_MEMORY == -2147483646L);
