@@ -49,4 +49,15 @@ if [ ! -f "$prefix/system.reg" ]; then
     exec 9>&-
 fi
 
-exec wine "$@"
+# The first program of a wine session starts the session's services, and
+# they inherit its standard output and error.  Were those the caller's
+# pipes (ctest, gtest_discover_tests), the caller would wait for the
+# services to end.  So the program writes into files, which are copied out
+# once it has exited.
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+rc=0
+wine "$@" </dev/null >"$out/stdout" 2>"$out/stderr" || rc=$?
+cat "$out/stdout"
+cat "$out/stderr" >&2
+exit $rc
