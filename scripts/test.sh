@@ -11,7 +11,7 @@ bash scripts/deps.sh || { echo "test: installing dependencies failed"; exit 1; }
 stages=(
   "build-gcc:scripts/check-build.sh gcc"
   "build-clang:scripts/check-build.sh clang"
-  # "windows:scripts/check-windows.sh"
+  "windows:scripts/check-windows.sh"
   "sanitizers:scripts/check-sanitizers.sh"
   "fuzz:scripts/check-fuzz.sh"
   "static-analysis:scripts/check-static.sh"
