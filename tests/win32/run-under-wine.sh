@@ -54,10 +54,20 @@ fi
 # pipes (ctest, gtest_discover_tests), the caller would wait for the
 # services to end.  So the program writes into files, which are copied out
 # once it has exited.
+#
+# A Windows program that crashes ends with its exception code (0xC0000005
+# arrives as 5); an exit by a Unix signal (status 128 + N) is the wine
+# loader itself dying, which wine 8 does now and then as a process exits
+# while others start.  That says nothing about the program, so it is run
+# once more, and only a second such exit fails.
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-rc=0
-wine "$@" </dev/null >"$out/stdout" 2>"$out/stderr" || rc=$?
+for attempt in 1 2; do
+    rc=0
+    wine "$@" </dev/null >"$out/stdout" 2>"$out/stderr" || rc=$?
+    [ $rc -gt 128 ] && [ $attempt -eq 1 ] || break
+    echo "run-under-wine: wine died by signal $((rc - 128)); running the program again" >&2
+done
 cat "$out/stdout"
 cat "$out/stderr" >&2
 exit $rc
