@@ -21,6 +21,12 @@ install(TARGETS nimbrel nimbrel_static
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/nimbrel.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+if(WIN32)
+    # The export table beside the import library, for hosts that make their
+    # own import library or check the ordinals.
+    install(FILES ${PROJECT_SOURCE_DIR}/win32/Nimbrel.def
+        DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endif()
 
 install(EXPORT NimbrelTargets
     NAMESPACE Nimbrel::
