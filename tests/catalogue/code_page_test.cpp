@@ -7,7 +7,9 @@
 #include <string>
 
 #include "catalogue/code_page.hpp"
-#include "catalogue/test_buffers.hpp"
+#include "support/byte_compare.hpp"
+#include "support/guarded_memory.hpp"
+#include "support/pattern_buffers.hpp"
 
 namespace nimbrel::test {
 namespace {

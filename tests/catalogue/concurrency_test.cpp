@@ -6,12 +6,12 @@
 #include <atomic>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "catalogue/expected_catalogue.hpp"
-#include "catalogue/test_buffers.hpp"
 #include "nimbrel.h"
+#include "support/pattern_buffers.hpp"
+#include "support/threads.hpp"
 
 namespace nimbrel::test {
 namespace {
@@ -78,32 +78,23 @@ TEST(ConcurrencyLookups, EachThreadGetsWhatALoneCallGets) {
         }
     }
 
-    StartGate start(kThreads);
     std::atomic<int> mismatches{0};
     std::vector<std::string> firstMismatch(kThreads);
-    std::vector<std::thread> threads;
-    threads.reserve(kThreads);
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            start.arrive_and_wait();
-            for (int round = 0; round < kRounds; ++round) {
-                // Each thread walks the models from a different start, so
-                // that different models run at the same moment.
-                const auto m = static_cast<std::size_t>(round + t * 5) % kModelCount;
-                const auto c = static_cast<std::size_t>(round + t) % 3;
-                const Outcome got = RunOnce(kCalls[c], kModels[m]);
-                if (!Same(got, expected[m][c])) {
-                    if (mismatches.fetch_add(1) == 0) {
-                        firstMismatch[static_cast<std::size_t>(t)] =
-                            "call " + std::to_string(c) + " of \"" + kModels[m] + "\"";
-                    }
+    RunTogether(kThreads, [&](int t) {
+        for (int round = 0; round < kRounds; ++round) {
+            // Each thread walks the models from a different start, so that
+            // different models run at the same moment.
+            const auto m = static_cast<std::size_t>(round + t * 5) % kModelCount;
+            const auto c = static_cast<std::size_t>(round + t) % 3;
+            const Outcome got = RunOnce(kCalls[c], kModels[m]);
+            if (!Same(got, expected[m][c])) {
+                if (mismatches.fetch_add(1) == 0) {
+                    firstMismatch[static_cast<std::size_t>(t)] =
+                        "call " + std::to_string(c) + " of \"" + kModels[m] + "\"";
                 }
             }
-        });
-    }
-    for (auto& thread : threads) {
-        thread.join();
-    }
+        }
+    });
     std::string where;
     for (const auto& s : firstMismatch) {
         where += s;
@@ -112,37 +103,27 @@ TEST(ConcurrencyLookups, EachThreadGetsWhatALoneCallGets) {
 }
 
 TEST(ConcurrencyModelLists, ListsMadeAndFreedAtOnceAreWhole) {
-    StartGate start(kThreads);
     std::atomic<int> failures{0};
-    std::vector<std::thread> threads;
-    threads.reserve(kThreads);
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&] {
-            start.arrive_and_wait();
-            for (int round = 0; round < kRounds / 3; ++round) {
-                char** list = nullptr;
-                std::int32_t count = 0;
-                if (Nimbrel_EnumerateSupportingMode(&list, &count) != NIMBREL_OK || count != 91) {
-                    failures.fetch_add(1);
-                    continue;
-                }
-                for (std::size_t i = 0; i < kExpectedModelCount; ++i) {
-                    unsigned char entry[20] = {};
-                    std::memcpy(entry, kExpectedModels[i].model,
-                                std::strlen(kExpectedModels[i].model));
-                    if (std::memcmp(entry, list[i], sizeof entry) != 0) {
-                        failures.fetch_add(1);
-                    }
-                }
-                if (Nimbrel_FreeFriendlyNameList(&list) != NIMBREL_OK || list != nullptr) {
+    RunTogether(kThreads, [&](int) {
+        for (int round = 0; round < kRounds / 3; ++round) {
+            char** list = nullptr;
+            std::int32_t count = 0;
+            if (Nimbrel_EnumerateSupportingMode(&list, &count) != NIMBREL_OK || count != 91) {
+                failures.fetch_add(1);
+                continue;
+            }
+            for (std::size_t i = 0; i < kExpectedModelCount; ++i) {
+                unsigned char entry[20] = {};
+                std::memcpy(entry, kExpectedModels[i].model, std::strlen(kExpectedModels[i].model));
+                if (std::memcmp(entry, list[i], sizeof entry) != 0) {
                     failures.fetch_add(1);
                 }
             }
-        });
-    }
-    for (auto& thread : threads) {
-        thread.join();
-    }
+            if (Nimbrel_FreeFriendlyNameList(&list) != NIMBREL_OK || list != nullptr) {
+                failures.fetch_add(1);
+            }
+        }
+    });
     EXPECT_EQ(failures.load(), 0);
 }
 

@@ -221,15 +221,6 @@ std::vector<std::string> DumpRecord(std::string_view family, const unsigned char
     return lines;
 }
 
-std::string DescribeRecordOffset(std::size_t offset) {
-    for (const RecordField& field : kRecordFields) {
-        if (offset >= field.offset && offset < field.offset + field.size) {
-            return std::string(field.key) + "[" + std::to_string(offset - field.offset) + "]";
-        }
-    }
-    return "beyond the record";
-}
-
 std::int32_t ReadInt32(const unsigned char* record, std::size_t offset) {
     std::uint32_t u = 0;
     for (std::size_t b = 0; b < 4; ++b) {

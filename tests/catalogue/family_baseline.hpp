@@ -77,9 +77,6 @@ RecordImage ExpectedImage(const FamilyBaseline& family, std::string_view name, u
 // field but name.  A text without a NUL inside its field is shown as such.
 std::vector<std::string> DumpRecord(std::string_view family, const unsigned char* record);
 
-// "mediaPath[9]" and the like: which field byte `offset` of a record is in.
-std::string DescribeRecordOffset(std::size_t offset);
-
 // Little-endian 32-bit integer at `offset`.
 std::int32_t ReadInt32(const unsigned char* record, std::size_t offset);
 

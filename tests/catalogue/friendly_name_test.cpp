@@ -9,29 +9,17 @@
 #include <string_view>
 
 #include "catalogue/friendly_name.hpp"
-#include "catalogue/test_buffers.hpp"
 #include "nimbrel.h"
+#include "support/byte_compare.hpp"
+#include "support/escape.hpp"
+#include "support/guarded_memory.hpp"
+#include "support/pattern_buffers.hpp"
 
 namespace nimbrel::test {
 namespace {
 
 constexpr std::size_t kBufferSize = 32;  // more than the 12 bytes a name may take
 using NameBuffer = std::array<unsigned char, kBufferSize>;
-
-NameBuffer FilledBuffer() {
-    NameBuffer b;
-    b.fill(kPattern);
-    return b;
-}
-
-// The buffer after a successful derivation of `name`: the name, its NUL
-// and the pattern in every later byte.
-NameBuffer BufferHolding(std::string_view name) {
-    NameBuffer b = FilledBuffer();
-    std::memcpy(b.data(), name.data(), name.size());
-    b[name.size()] = 0;
-    return b;
-}
 
 struct NameCase {
     const char* what;
@@ -41,7 +29,7 @@ struct NameCase {
 };
 
 std::ostream& operator<<(std::ostream& os, const NameCase& c) {
-    return os << c.what << " \"" << Printable(c.model) << "\"";
+    return os << c.what << " \"" << Escaped(c.model) << "\"";
 }
 
 const NameCase kNameCases[] = {
@@ -89,7 +77,7 @@ class FriendlyName : public ::testing::TestWithParam<NameCase> {};
 TEST_P(FriendlyName, WritesExactlyTheNameAndItsNul) {
     const NameCase& c = GetParam();
     const GuardedText model(c.model);
-    NameBuffer buffer = FilledBuffer();
+    NameBuffer buffer = PatternArray<kBufferSize>();
 
     const std::int32_t rc =
         Nimbrel_GetMappingFriendlyName(model.c_str(), reinterpret_cast<char*>(buffer.data()));
@@ -97,7 +85,7 @@ TEST_P(FriendlyName, WritesExactlyTheNameAndItsNul) {
     ASSERT_EQ(rc, c.result);
     if (c.result == 0) {
         ASSERT_LE(c.name.size() + 1, static_cast<std::size_t>(NIMBREL_FRIENDLY_NAME_SIZE));
-        const NameBuffer expected = BufferHolding(c.name);
+        const NameBuffer expected = PatternArrayHolding<kBufferSize>(c.name);
         EXPECT_TRUE(BytesEqual(expected.data(), buffer.data(), kBufferSize));
     } else {
         EXPECT_TRUE(AllBytesAre(buffer.data(), kBufferSize, kPattern));
@@ -125,7 +113,7 @@ TEST(FriendlyNameLengths, EachPrefixOfALongModel) {
             const std::string model = s.model.substr(0, length);
             SCOPED_TRACE("model \"" + model + "\"");
             const GuardedText guarded(model);
-            NameBuffer buffer = FilledBuffer();
+            NameBuffer buffer = PatternArray<kBufferSize>();
             const std::int32_t rc = Nimbrel_GetMappingFriendlyName(
                 guarded.c_str(), reinterpret_cast<char*>(buffer.data()));
             if (length < s.minimum) {
@@ -133,7 +121,7 @@ TEST(FriendlyNameLengths, EachPrefixOfALongModel) {
                 EXPECT_TRUE(AllBytesAre(buffer.data(), kBufferSize, kPattern));
             } else {
                 EXPECT_EQ(rc, NIMBREL_OK);
-                const NameBuffer expected = BufferHolding(s.name);
+                const NameBuffer expected = PatternArrayHolding<kBufferSize>(s.name);
                 EXPECT_TRUE(BytesEqual(expected.data(), buffer.data(), kBufferSize));
             }
         }
@@ -161,13 +149,14 @@ class FriendlyNameLeadBytes : public ::testing::TestWithParam<NameCase> {};
 TEST_P(FriendlyNameLeadBytes, NeverEndsInsideACharacter) {
     const NameCase& c = GetParam();
     const GuardedText model(c.model);
-    NameBuffer buffer = FilledBuffer();
+    NameBuffer buffer = PatternArray<kBufferSize>();
 
     const std::int32_t rc = catalogue::DeriveFriendlyName(
         model.c_str(), reinterpret_cast<char*>(buffer.data()), DoubleByteLead);
 
     ASSERT_EQ(rc, c.result);
-    const NameBuffer expected = c.result == 0 ? BufferHolding(c.name) : FilledBuffer();
+    const NameBuffer expected =
+        c.result == 0 ? PatternArrayHolding<kBufferSize>(c.name) : PatternArray<kBufferSize>();
     EXPECT_TRUE(BytesEqual(expected.data(), buffer.data(), kBufferSize));
 }
 
@@ -192,11 +181,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, FriendlyNameLeadBytes, ::testing::ValuesIn(kLead
 
 // Without a double-byte code page the same models are copied byte for byte.
 TEST(FriendlyNamePlainBytes, HighBytesAreCopiedAsTheyAre) {
-    NameBuffer buffer = FilledBuffer();
+    NameBuffer buffer = PatternArray<kBufferSize>();
     ASSERT_EQ(Nimbrel_GetMappingFriendlyName("QB2169-ABC\x81\x40",
                                              reinterpret_cast<char*>(buffer.data())),
               NIMBREL_OK);
-    const NameBuffer expected = BufferHolding("QB2169-ABC\x81");
+    const NameBuffer expected = PatternArrayHolding<kBufferSize>("QB2169-ABC\x81");
     EXPECT_TRUE(BytesEqual(expected.data(), buffer.data(), kBufferSize));
 }
 

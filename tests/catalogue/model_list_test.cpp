@@ -10,8 +10,9 @@
 
 #include "catalogue/expected_catalogue.hpp"
 #include "catalogue/model_list.hpp"
-#include "catalogue/test_buffers.hpp"
 #include "nimbrel.h"
+#include "support/byte_compare.hpp"
+#include "support/pattern_buffers.hpp"
 
 namespace nimbrel::test {
 namespace {

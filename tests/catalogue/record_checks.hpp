@@ -9,8 +9,12 @@
 #include <string_view>
 
 #include "catalogue/family_baseline.hpp"
-#include "catalogue/test_buffers.hpp"
 #include "nimbrel.h"
+#include "support/byte_compare.hpp"
+#include "support/escape.hpp"
+#include "support/guarded_memory.hpp"
+#include "support/pattern_buffers.hpp"
+#include "support/record_fields.hpp"
 
 namespace nimbrel::test {
 
@@ -46,12 +50,12 @@ inline ::testing::AssertionResult FillsFamily(Lookup how, std::string_view input
     const std::int32_t rc = LookUp(how, input, record, fill);
     if (rc != NIMBREL_OK) {
         return ::testing::AssertionFailure()
-               << LookupName(how) << "(\"" << Printable(input) << "\") returned " << rc;
+               << LookupName(how) << "(\"" << Escaped(input) << "\") returned " << rc;
     }
     const RecordImage image = ExpectedImage(*expected, name, fill);
-    auto same = BytesEqual(image.data(), record.data(), kRecordSize, DescribeRecordOffset);
+    auto same = BytesEqual(image.data(), record.data(), kRecordSize, ServerParamFieldAt);
     if (!same) {
-        same << "\n  " << LookupName(how) << "(\"" << Printable(input) << "\"), family " << family;
+        same << "\n  " << LookupName(how) << "(\"" << Escaped(input) << "\"), family " << family;
     }
     return same;
 }
@@ -62,12 +66,12 @@ inline ::testing::AssertionResult FindsNothing(Lookup how, std::string_view inpu
     RecordImage record;
     const std::int32_t rc = LookUp(how, input, record, fill);
     if (rc != NIMBREL_E_NOT_FOUND) {
-        return ::testing::AssertionFailure() << LookupName(how) << "(\"" << Printable(input)
+        return ::testing::AssertionFailure() << LookupName(how) << "(\"" << Escaped(input)
                                              << "\") returned " << rc << ", expected -1";
     }
     auto untouched = AllBytesAre(record.data(), kRecordSize, fill);
     if (!untouched) {
-        untouched << " after " << LookupName(how) << "(\"" << Printable(input) << "\")";
+        untouched << " after " << LookupName(how) << "(\"" << Escaped(input) << "\")";
     }
     return untouched;
 }

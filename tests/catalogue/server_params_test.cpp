@@ -11,6 +11,7 @@
 #include "catalogue/expected_catalogue.hpp"
 #include "catalogue/record_checks.hpp"
 #include "catalogue/server_param_lookup.hpp"
+#include "support/record_fields.hpp"
 
 namespace nimbrel::test {
 namespace {
@@ -104,9 +105,9 @@ TEST(ServerParamImage, QB2169FieldsAndUntouchedTails) {
     EXPECT_TRUE(AllBytesAre(record.data() + 12, 40 - 12, 0xFF)) << "behind the name";
     EXPECT_TRUE(AllBytesAre(record.data() + 74, 104 - 74, 0xFF)) << "behind /live.sdp";
     for (std::size_t offset = 104; offset < 464; offset += 40) {
-        EXPECT_EQ(record[offset], 0) << DescribeRecordOffset(offset);
+        EXPECT_EQ(record[offset], 0) << ServerParamFieldAt(offset);
         EXPECT_TRUE(AllBytesAre(record.data() + offset + 1, 39, 0xFF))
-            << DescribeRecordOffset(offset);
+            << ServerParamFieldAt(offset);
     }
     EXPECT_TRUE(AllBytesAre(record.data() + 470, 480 - 470, 0xFF)) << "behind auxText";
 }
@@ -119,7 +120,7 @@ struct LookupCase {
 };
 
 std::ostream& operator<<(std::ostream& os, const LookupCase& c) {
-    return os << c.what << " \"" << Printable(c.input) << "\"";
+    return os << c.what << " \"" << Escaped(c.input) << "\"";
 }
 
 class ByFriendlyName : public ::testing::TestWithParam<LookupCase> {};
@@ -204,7 +205,7 @@ TEST(ServerParamFailure, KeepsAnEarlierRecord) {
     auto* params = reinterpret_cast<ServerParamRecord*>(record.data());
     EXPECT_EQ(Nimbrel_GetParamForServer("QB2169", params), NIMBREL_E_NOT_FOUND);
     EXPECT_EQ(Nimbrel_GetParamForServerByFriendlyName("KM817X", params), NIMBREL_E_NOT_FOUND);
-    EXPECT_TRUE(BytesEqual(before.data(), record.data(), kRecordSize, DescribeRecordOffset));
+    EXPECT_TRUE(BytesEqual(before.data(), record.data(), kRecordSize, ServerParamFieldAt));
 }
 
 // A name of more than 39 characters is cut to 39 and its NUL, which fill
@@ -245,7 +246,7 @@ TEST(ServerParamName, CutKeepsWholeCharacters) {
     const FamilyBaseline* family = FindFamily("QB2169");
     ASSERT_NE(family, nullptr);
     for (const Case& c : cases) {
-        SCOPED_TRACE(Printable(c.name));
+        SCOPED_TRACE(Escaped(c.name));
         const GuardedText input(c.name);
         RecordImage record;
         record.fill(kPattern);
@@ -254,7 +255,7 @@ TEST(ServerParamName, CutKeepsWholeCharacters) {
                 input.c_str(), reinterpret_cast<ServerParamRecord*>(record.data()), DoubleByteLead),
             NIMBREL_OK);
         const RecordImage image = ExpectedImage(*family, c.kept, kPattern);
-        EXPECT_TRUE(BytesEqual(image.data(), record.data(), kRecordSize, DescribeRecordOffset));
+        EXPECT_TRUE(BytesEqual(image.data(), record.data(), kRecordSize, ServerParamFieldAt));
     }
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -13,10 +12,20 @@
 #include "differential/generators.hpp"
 #include "differential/reference.hpp"
 #include "nimbrel.h"
+#include "support/byte_compare.hpp"
+#include "support/escape.hpp"
+#include "support/pattern_buffers.hpp"
+#include "support/record_fields.hpp"
 
 namespace {
 
 using differential::Random;
+using nimbrel::test::BytesEqual;
+using nimbrel::test::Escaped;
+using nimbrel::test::PatternArray;
+using nimbrel::test::PatternArrayHolding;
+using nimbrel::test::ServerParamFieldAt;
+using nimbrel::test::SysInfoFieldAt;
 
 constexpr unsigned kSeed = 20261222;
 // Enough inputs to reach every key form, value kind and model length many
@@ -29,45 +38,10 @@ constexpr int kMaxReported = 5;
 
 constexpr unsigned char kFills[] = {0x00, 0xA5, 0x5A};
 
-std::string Escaped(const std::string& s) {
-    std::string out;
-    for (const char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else if (u < 0x20 || u >= 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", u);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-// The differing bytes of two images, at most a few, each named by field.
-template <std::size_t N, typename Name>
-std::string Differences(const std::array<unsigned char, N>& expected, const unsigned char* actual,
-                        Name fieldAt) {
-    std::string report;
-    int shown = 0;
-    for (std::size_t i = 0; i < N && shown < 8; ++i) {
-        if (expected[i] != actual[i]) {
-            char line[160];
-            std::snprintf(line, sizeof line, "\n  offset %zu (%s): expected 0x%02X, got 0x%02X", i,
-                          fieldAt(i).c_str(), expected[i], actual[i]);
-            report += line;
-            ++shown;
-        }
-    }
-    return report;
+// The differing bytes that BytesEqual names, on lines of their own; nothing
+// when there are none.
+std::string Differences(const ::testing::AssertionResult& same) {
+    return same ? std::string() : "\n  " + std::string(same.message());
 }
 
 // The reference copies byte for byte.  Where the system code page is a
@@ -80,11 +54,6 @@ bool HasSystemLeadByte(const std::string& s) {
         }
     }
     return false;
-}
-
-template <std::size_t N>
-bool SameBytes(const std::array<unsigned char, N>& expected, const void* actual) {
-    return std::memcmp(expected.data(), actual, N) == 0;
 }
 
 TEST(DifferentialParse, WholeRecordsMatchTheReference) {
@@ -102,11 +71,11 @@ TEST(DifferentialParse, WholeRecordsMatchTheReference) {
             std::memset(&actual, fill, sizeof actual);
             const std::int32_t result = Nimbrel_ParseSysInfo(text.c_str(), &actual);
 
-            if (result != NIMBREL_OK || !SameBytes(expected, &actual)) {
+            const auto same = BytesEqual(expected.data(), &actual, expected.size(), SysInfoFieldAt);
+            if (result != NIMBREL_OK || !same) {
                 ADD_FAILURE() << "input " << i << ", record filled with " << int{fill}
                               << ", result " << result << "\n  text: \"" << Escaped(text) << "\""
-                              << Differences(expected, reinterpret_cast<unsigned char*>(&actual),
-                                             reference::SysInfoFieldAt);
+                              << Differences(same);
                 ++reported;
                 break;
             }
@@ -124,22 +93,19 @@ TEST(DifferentialLookup, FriendlyNamesMatchTheReference) {
         }
         const std::optional<std::string> expected = reference::FriendlyName(model);
 
-        std::array<unsigned char, 32> want;
-        want.fill(0xA5);
-        if (expected) std::memcpy(want.data(), expected->c_str(), expected->size() + 1);
-        unsigned char buffer[32];
-        std::memset(buffer, 0xA5, sizeof buffer);
+        const auto want = expected ? PatternArrayHolding<32>(*expected) : PatternArray<32>();
+        auto buffer = PatternArray<32>();
         const std::int32_t result =
-            Nimbrel_GetMappingFriendlyName(model.c_str(), reinterpret_cast<char*>(buffer));
+            Nimbrel_GetMappingFriendlyName(model.c_str(), reinterpret_cast<char*>(buffer.data()));
 
         const std::int32_t wantResult = expected ? NIMBREL_OK : NIMBREL_E_NOT_FOUND;
-        if (result != wantResult || !SameBytes(want, buffer)) {
+        const auto same = BytesEqual(want.data(), buffer.data(), want.size(), [](std::size_t at) {
+            return "name byte " + std::to_string(at);
+        });
+        if (result != wantResult || !same) {
             ADD_FAILURE() << "model \"" << Escaped(model) << "\": result " << result
                           << ", expected " << wantResult << " and \""
-                          << Escaped(expected.value_or("")) << "\""
-                          << Differences(want, buffer, [](std::size_t at) {
-                                 return "name byte " + std::to_string(at);
-                             });
+                          << Escaped(expected.value_or("")) << "\"" << Differences(same);
             ++reported;
         }
     }
@@ -158,11 +124,11 @@ bool SameLookup(const std::string& input, unsigned char fill, Library library,
     ServerParamRecord actual;
     std::memset(&actual, fill, sizeof actual);
     const std::int32_t result = library(input.c_str(), &actual);
-    if (result == wantResult && SameBytes(want, &actual)) return true;
-    report =
-        "\"" + Escaped(input) + "\", record filled with " + std::to_string(fill) + ": result " +
-        std::to_string(result) + ", expected " + std::to_string(wantResult) +
-        Differences(want, reinterpret_cast<unsigned char*>(&actual), reference::ServerParamFieldAt);
+    const auto same = BytesEqual(want.data(), &actual, want.size(), ServerParamFieldAt);
+    if (result == wantResult && same) return true;
+    report = "\"" + Escaped(input) + "\", record filled with " + std::to_string(fill) +
+             ": result " + std::to_string(result) + ", expected " + std::to_string(wantResult) +
+             Differences(same);
     return false;
 }
 
@@ -212,20 +178,20 @@ TEST(DifferentialDataFilePath, StoresAndReadsMatchTheReference) {
             expected.Set(path);
         }
         const std::optional<std::string> want = expected.Get();
-        std::array<unsigned char, NIMBREL_DATA_FILE_PATH_SIZE + 16> wantBytes;
-        wantBytes.fill(0xA5);
-        if (want) std::memcpy(wantBytes.data(), want->c_str(), want->size() + 1);
+        constexpr std::size_t kBufferSize = NIMBREL_DATA_FILE_PATH_SIZE + 16;
+        const auto wantBytes =
+            want ? PatternArrayHolding<kBufferSize>(*want) : PatternArray<kBufferSize>();
 
-        unsigned char buffer[NIMBREL_DATA_FILE_PATH_SIZE + 16];
-        std::memset(buffer, 0xA5, sizeof buffer);
-        const std::int32_t result = Nimbrel_GetDataFilePath(reinterpret_cast<char*>(buffer));
+        auto buffer = PatternArray<kBufferSize>();
+        const std::int32_t result = Nimbrel_GetDataFilePath(reinterpret_cast<char*>(buffer.data()));
         const std::int32_t wantResult = want ? NIMBREL_OK : NIMBREL_E_NOT_FOUND;
-        if (result != wantResult || !SameBytes(wantBytes, buffer)) {
+        const auto same =
+            BytesEqual(wantBytes.data(), buffer.data(), kBufferSize,
+                       [](std::size_t at) { return "path byte " + std::to_string(at); });
+        if (result != wantResult || !same) {
             ADD_FAILURE() << "operation " << i << ": result " << result << ", expected "
                           << wantResult << " and \"" << Escaped(want.value_or("")) << "\""
-                          << Differences(wantBytes, buffer, [](std::size_t at) {
-                                 return "path byte " + std::to_string(at);
-                             });
+                          << Differences(same);
             ++reported;
         }
     }

@@ -48,9 +48,4 @@ private:
     std::string stored_;
 };
 
-// Names the field of a SysInfoRecord that holds the byte at offset, such as
-// "Location[3] byte 5", for failure messages.
-std::string SysInfoFieldAt(std::size_t offset);
-std::string ServerParamFieldAt(std::size_t offset);
-
 }  // namespace reference

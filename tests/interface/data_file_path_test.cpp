@@ -9,11 +9,12 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
 
-#include "catalogue/test_buffers.hpp"
 #include "nimbrel.h"
+#include "support/byte_compare.hpp"
+#include "support/guarded_memory.hpp"
+#include "support/pattern_buffers.hpp"
+#include "support/threads.hpp"
 
 namespace nimbrel::test {
 namespace {
@@ -21,20 +22,6 @@ namespace {
 constexpr std::size_t kPathSize = NIMBREL_DATA_FILE_PATH_SIZE;  // 260
 constexpr std::size_t kBufferSize = kPathSize + 40;             // room to see overruns
 using PathBuffer = std::array<unsigned char, kBufferSize>;
-
-PathBuffer Filled() {
-    PathBuffer b;
-    b.fill(kPattern);
-    return b;
-}
-
-// The buffer after a read of `text`: the text, its NUL, then the pattern.
-PathBuffer Holding(std::string_view text) {
-    PathBuffer b = Filled();
-    std::memcpy(b.data(), text.data(), text.size());
-    b[text.size()] = 0;
-    return b;
-}
 
 std::int32_t Store(std::string_view path) {
     const GuardedText guarded(path);
@@ -68,9 +55,9 @@ class DataFilePathRoundTrip : public ::testing::TestWithParam<PathCase> {};
 TEST_P(DataFilePathRoundTrip, ReadWritesTheTextAndItsNulOnly) {
     const PathCase& c = GetParam();
     ASSERT_EQ(Store(c.stored), NIMBREL_OK);
-    PathBuffer buffer = Filled();
+    PathBuffer buffer = PatternArray<kBufferSize>();
     ASSERT_EQ(Read(buffer), NIMBREL_OK);
-    const PathBuffer expected = Holding(c.read);
+    const PathBuffer expected = PatternArrayHolding<kBufferSize>(c.read);
     EXPECT_TRUE(BytesEqual(expected.data(), buffer.data(), kBufferSize));
 }
 
@@ -96,13 +83,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataFilePathRoundTrip, ::testing::ValuesIn(kRoun
 TEST(DataFilePath, EmptyStringMeansNothingStored) {
     ASSERT_EQ(Store("/some/path"), NIMBREL_OK);
     EXPECT_EQ(Store(""), NIMBREL_OK);
-    PathBuffer buffer = Filled();
+    PathBuffer buffer = PatternArray<kBufferSize>();
     EXPECT_EQ(Read(buffer), NIMBREL_E_NOT_FOUND);
     EXPECT_TRUE(AllBytesAre(buffer.data(), kBufferSize, kPattern));
     // A path stored afterwards is read again.
     ASSERT_EQ(Store("/again"), NIMBREL_OK);
     EXPECT_EQ(Read(buffer), NIMBREL_OK);
-    const PathBuffer expected = Holding("/again");
+    const PathBuffer expected = PatternArrayHolding<kBufferSize>("/again");
     EXPECT_TRUE(BytesEqual(expected.data(), buffer.data(), kBufferSize));
 }
 
@@ -119,9 +106,9 @@ TEST(DataFilePath, ShorterPathLeavesNoRemnant) {
         SCOPED_TRACE(std::to_string(first.size()) + " then " + std::to_string(second.size()));
         ASSERT_EQ(Store(first), NIMBREL_OK);
         ASSERT_EQ(Store(second), NIMBREL_OK);
-        PathBuffer buffer = Filled();
+        PathBuffer buffer = PatternArray<kBufferSize>();
         ASSERT_EQ(Read(buffer), NIMBREL_OK);
-        const PathBuffer expected = Holding(second);
+        const PathBuffer expected = PatternArrayHolding<kBufferSize>(second);
         EXPECT_TRUE(BytesEqual(expected.data(), buffer.data(), kBufferSize));
     }
 }
@@ -146,17 +133,17 @@ TEST(DataFilePath, StoresACopyOfTheText) {
     ASSERT_EQ(Nimbrel_SetDataFilePath(path), NIMBREL_OK);
     EXPECT_STREQ(path, "/data/original.dat") << "the input was written";
     std::memcpy(path, "/XXXX", 5);
-    PathBuffer buffer = Filled();
+    PathBuffer buffer = PatternArray<kBufferSize>();
     ASSERT_EQ(Read(buffer), NIMBREL_OK);
-    const PathBuffer expected = Holding("/data/original.dat");
+    const PathBuffer expected = PatternArrayHolding<kBufferSize>("/data/original.dat");
     EXPECT_TRUE(BytesEqual(expected.data(), buffer.data(), kBufferSize));
 }
 
 TEST(DataFilePath, ReadingTwiceGivesTheSameAndKeepsTheSetting) {
     ASSERT_EQ(Store("/data/twice.dat"), NIMBREL_OK);
-    const PathBuffer expected = Holding("/data/twice.dat");
+    const PathBuffer expected = PatternArrayHolding<kBufferSize>("/data/twice.dat");
     for (int read = 0; read < 3; ++read) {
-        PathBuffer buffer = Filled();
+        PathBuffer buffer = PatternArray<kBufferSize>();
         ASSERT_EQ(Read(buffer), NIMBREL_OK) << "read " << read;
         EXPECT_TRUE(BytesEqual(expected.data(), buffer.data(), kBufferSize)) << "read " << read;
     }
@@ -167,26 +154,17 @@ TEST(DataFilePath, ReadingTwiceGivesTheSameAndKeepsTheSetting) {
 TEST(ConcurrencyDataFilePath, ReadsAtOnceGetTheStoredText) {
     const std::string stored = "/data/" + Characters(200);
     ASSERT_EQ(Store(stored), NIMBREL_OK);
-    const PathBuffer expected = Holding(stored);
+    const PathBuffer expected = PatternArrayHolding<kBufferSize>(stored);
     constexpr int kThreads = 4;
-    StartGate start(kThreads);
     std::atomic<int> mismatches{0};
-    std::vector<std::thread> threads;
-    threads.reserve(kThreads);
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&] {
-            start.arrive_and_wait();
-            for (int round = 0; round < 200; ++round) {
-                PathBuffer buffer = Filled();
-                if (Read(buffer) != NIMBREL_OK || buffer != expected) {
-                    mismatches.fetch_add(1);
-                }
+    RunTogether(kThreads, [&](int) {
+        for (int round = 0; round < 200; ++round) {
+            PathBuffer buffer = PatternArray<kBufferSize>();
+            if (Read(buffer) != NIMBREL_OK || buffer != expected) {
+                mismatches.fetch_add(1);
             }
-        });
-    }
-    for (auto& thread : threads) {
-        thread.join();
-    }
+        }
+    });
     EXPECT_EQ(mismatches.load(), 0);
 }
 

@@ -5,8 +5,9 @@
 
 #include <array>
 
-#include "catalogue/test_buffers.hpp"
 #include "nimbrel.h"
+#include "support/byte_compare.hpp"
+#include "support/pattern_buffers.hpp"
 
 namespace nimbrel::test {
 namespace {

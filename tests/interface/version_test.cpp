@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "catalogue/test_buffers.hpp"
 #include "nimbrel.h"
+#include "support/byte_compare.hpp"
+#include "support/pattern_buffers.hpp"
 
 namespace nimbrel::test {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/threads.hpp"
 #include "sysinfo/support.hpp"
 
 namespace {
@@ -29,23 +29,17 @@ TEST(Concurrency, ParsesOnSeveralThreadsMatchLoneParses) {
     constexpr int kThreads = 4;
     constexpr int kRounds = 300;
     std::vector<int> mismatches(kThreads, 0);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            for (int round = 0; round < kRounds; ++round) {
-                const std::size_t which = static_cast<std::size_t>(t + round) % texts.size();
-                SysInfoRecord record;
-                std::memset(&record, 0, sizeof record);
-                Nimbrel_ParseSysInfo(texts[which].c_str(), &record);
-                if (std::memcmp(&record, &lone[which], sizeof record) != 0) {
-                    ++mismatches[static_cast<std::size_t>(t)];
-                }
+    nimbrel::test::RunTogether(kThreads, [&](int t) {
+        for (int round = 0; round < kRounds; ++round) {
+            const std::size_t which = static_cast<std::size_t>(t + round) % texts.size();
+            SysInfoRecord record;
+            std::memset(&record, 0, sizeof record);
+            Nimbrel_ParseSysInfo(texts[which].c_str(), &record);
+            if (std::memcmp(&record, &lone[which], sizeof record) != 0) {
+                ++mismatches[static_cast<std::size_t>(t)];
             }
-        });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
+        }
+    });
     for (int t = 0; t < kThreads; ++t) {
         EXPECT_EQ(mismatches[static_cast<std::size_t>(t)], 0) << "thread " << t;
     }

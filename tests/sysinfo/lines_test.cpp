@@ -180,7 +180,7 @@ TEST(TrimCopy, CopiesTheTrimmedRangeWhenShorterThanTheBound) {
             EXPECT_EQ(TrimCopy(source.c_str(), c.begin, c.end, dest.data(), c.bound), c.result);
             std::string want(kDestSize, static_cast<char>(fill));
             want.replace(0, c.copied.size(), c.copied);
-            EXPECT_EQ(Escape(dest), Escape(want));
+            EXPECT_EQ(Escaped(dest), Escaped(want));
         }
     }
 }
@@ -196,7 +196,7 @@ struct ParseCase {
 
 void RunParseCases(const std::vector<ParseCase>& cases) {
     for (const ParseCase& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + ": \"" + Escape(c.text.substr(0, 120)) + "\"");
+        SCOPED_TRACE(std::string(c.name) + ": \"" + Escaped(c.text.substr(0, 120)) + "\"");
         ExpectParse(c.text, c.change);
     }
 }

@@ -181,7 +181,7 @@ TEST(ParseModel, ModelLinesSetTheFieldAndTheChannelCount) {
         {"key with a prefix", "XModel=KM5475" + std::string(kProbes), keepsField(0)},
     };
     for (const TextCase& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + ": \"" + Escape(c.text.substr(0, 100)) + "\"");
+        SCOPED_TRACE(std::string(c.name) + ": \"" + Escaped(c.text.substr(0, 100)) + "\"");
         ExpectParse(c.text, c.change);
     }
 }

@@ -7,45 +7,12 @@
 #include <new>
 #include <sstream>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
+#include "support/byte_compare.hpp"
+#include "support/record_fields.hpp"
 
 namespace sysinfo_test {
 
 namespace {
-
-std::size_t PageSize() {
-#if defined(_WIN32)
-    SYSTEM_INFO info;
-    GetSystemInfo(&info);
-    return info.dwPageSize;
-#else
-    return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-#endif
-}
-
-struct IntegerField {
-    const char* name;
-    std::size_t offset;
-};
-
-constexpr IntegerField kIntegerFields[] = {
-    {"CapVersion", offsetof(SysInfoRecord, CapVersion)},
-    {"Event", offsetof(SysInfoRecord, Event)},
-    {"RTSPPort", offsetof(SysInfoRecord, RTSPPort)},
-    {"CameraNumber", offsetof(SysInfoRecord, CameraNumber)},
-    {"UartNumber", offsetof(SysInfoRecord, UartNumber)},
-    {"DINumber", offsetof(SysInfoRecord, DINumber)},
-    {"DONumber", offsetof(SysInfoRecord, DONumber)},
-    {"VideoCodec", offsetof(SysInfoRecord, VideoCodec)},
-    {"AudioCodec", offsetof(SysInfoRecord, AudioCodec)},
-    {"MotionDetectionMethod", offsetof(SysInfoRecord, MotionDetectionMethod)},
-    {"StreamingProtocol", offsetof(SysInfoRecord, StreamingProtocol)},
-};
 
 struct BitName {
     std::int32_t bit;
@@ -105,7 +72,7 @@ std::string FieldText(const char* field, std::size_t size) {
     while (size > 0 && field[size - 1] == '\0') {
         --size;
     }
-    return "\"" + Escape(std::string_view(field, size)) + "\"";
+    return "\"" + Escaped(std::string_view(field, size)) + "\"";
 }
 
 std::string Hex32(std::int32_t value) {
@@ -116,67 +83,10 @@ std::string Hex32(std::int32_t value) {
 
 }  // namespace
 
-GuardedPages::GuardedPages(std::size_t size) {
-    const std::size_t page = PageSize();
-    usableSize_ = (size + page - 1) / page * page;
-    if (usableSize_ == 0) {
-        usableSize_ = page;
-    }
-    totalSize_ = usableSize_ + 2 * page;
-#if defined(_WIN32)
-    base_ = static_cast<unsigned char*>(
-        VirtualAlloc(nullptr, totalSize_, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    if (base_ == nullptr) {
-        throw std::bad_alloc();
-    }
-    DWORD old = 0;
-    VirtualProtect(base_, page, PAGE_NOACCESS, &old);
-    VirtualProtect(base_ + page + usableSize_, page, PAGE_NOACCESS, &old);
-#else
-    void* map =
-        mmap(nullptr, totalSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (map == MAP_FAILED) {
-        throw std::bad_alloc();
-    }
-    base_ = static_cast<unsigned char*>(map);
-    if (mprotect(base_, page, PROT_NONE) != 0 ||
-        mprotect(base_ + page + usableSize_, page, PROT_NONE) != 0) {
-        munmap(map, totalSize_);
-        throw std::bad_alloc();
-    }
-#endif
-    usable_ = base_ + page;
-}
-
-void GuardedPages::MakeReadOnly() {
-#if defined(_WIN32)
-    DWORD old = 0;
-    const BOOL done = VirtualProtect(usable_, usableSize_, PAGE_READONLY, &old);
-    ASSERT_NE(done, 0);
-#else
-    ASSERT_EQ(mprotect(usable_, usableSize_, PROT_READ), 0);
-#endif
-}
-
-GuardedPages::~GuardedPages() {
-#if defined(_WIN32)
-    VirtualFree(base_, 0, MEM_RELEASE);
-#else
-    munmap(base_, totalSize_);
-#endif
-}
-
 SysInfoRecord FilledRecord(unsigned char fill) {
     SysInfoRecord r;
     std::memset(&r, fill, sizeof r);
     return r;
-}
-
-GuardedText::GuardedText(std::string_view text)
-    : pages_(text.size() + 1), text_(reinterpret_cast<char*>(pages_.Back(text.size() + 1))) {
-    std::memcpy(text_, text.data(), text.size());
-    text_[text.size()] = '\0';
-    pages_.MakeReadOnly();
 }
 
 void ApplyDefaults(SysInfoRecord& r) {
@@ -243,25 +153,8 @@ void SetAccessName(SysInfoRecord& r, std::string_view bytes) {
 }
 
 ::testing::AssertionResult SameBytes(const SysInfoRecord& actual, const SysInfoRecord& expected) {
-    const auto* a = reinterpret_cast<const unsigned char*>(&actual);
-    const auto* e = reinterpret_cast<const unsigned char*>(&expected);
-    std::size_t differing = 0;
-    std::ostringstream report;
-    for (std::size_t i = 0; i < sizeof(SysInfoRecord); ++i) {
-        if (a[i] == e[i]) {
-            continue;
-        }
-        if (++differing <= 16) {
-            char line[96];
-            std::snprintf(line, sizeof line, "\n  offset %zu, %s: got 0x%02X, want 0x%02X", i,
-                          FieldAt(i).c_str(), a[i], e[i]);
-            report << line;
-        }
-    }
-    if (differing == 0) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << differing << " byte(s) differ:" << report.str();
+    return nimbrel::test::BytesEqual(&expected, &actual, sizeof(SysInfoRecord),
+                                     nimbrel::test::SysInfoFieldAt);
 }
 
 void ExpectParse(std::string_view text, const Change& change) {
@@ -271,65 +164,6 @@ void ExpectParse(std::string_view text, const Change& change) {
         change(expected);
         EXPECT_TRUE(SameBytes(ParseText(text, fill), expected));
     }
-}
-
-std::string FieldAt(std::size_t offset) {
-    constexpr std::size_t kHostName = offsetof(SysInfoRecord, HostName);
-    constexpr std::size_t kLocation = offsetof(SysInfoRecord, Location);
-    constexpr std::size_t kPreset = offsetof(SysInfoRecord, Preset);
-    constexpr std::size_t kAccessName = offsetof(SysInfoRecord, RTSPAccessName);
-    constexpr std::size_t kPtz = offsetof(SysInfoRecord, PTZEnabled);
-    constexpr std::size_t kLocationSize = sizeof(SysInfoRecord::Location[0]);
-    constexpr std::size_t kSlotSize = sizeof(SysInfoRecord::Preset[0][0]);
-    constexpr std::size_t kChannelPresets = sizeof(SysInfoRecord::Preset[0]);
-    const auto index = [](std::size_t i) { return "[" + std::to_string(i) + "]"; };
-    const auto byte = [](std::size_t i) { return " byte " + std::to_string(i); };
-
-    if (offset < kHostName) {
-        return "Model" + byte(offset);
-    }
-    if (offset < kLocation) {
-        return "HostName" + byte(offset - kHostName);
-    }
-    if (offset < kPreset) {
-        const std::size_t o = offset - kLocation;
-        return "Location" + index(o / kLocationSize) + byte(o % kLocationSize);
-    }
-    if (offset < kAccessName) {
-        const std::size_t o = offset - kPreset;
-        return "Preset" + index(o / kChannelPresets) + index(o % kChannelPresets / kSlotSize) +
-               byte(o % kSlotSize);
-    }
-    if (offset < kPtz) {
-        return "RTSPAccessName" + byte(offset - kAccessName);
-    }
-    if (offset < kIntegerFields[0].offset) {
-        return "PTZEnabled" + index((offset - kPtz) / 4) + byte((offset - kPtz) % 4);
-    }
-    for (const IntegerField& field : kIntegerFields) {
-        if (offset < field.offset + 4) {
-            return field.name + byte(offset - field.offset);
-        }
-    }
-    return "beyond the record";
-}
-
-std::string Escape(std::string_view bytes) {
-    std::string out;
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u >= 0x20 && u < 0x7F) {
-            out += c;
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", u);
-            out += hex;
-        }
-    }
-    return out;
 }
 
 std::string DumpRecord(const SysInfoRecord& r) {

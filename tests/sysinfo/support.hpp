@@ -1,6 +1,7 @@
-// Helpers shared by the parser tests: memory that ends at an inaccessible
-// page, parsing into pattern-filled records, expected record images built
-// field by field, byte-for-byte comparison and a lossless text dump.
+// Helpers of the parser tests: parsing guarded texts into pattern-filled
+// records, expected record images built field by field, their byte-for-byte
+// comparison and a lossless text dump.  The memory guards, the pattern and
+// the escaping come from tests/support.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,11 +13,16 @@
 #include <string_view>
 
 #include "nimbrel.h"
+#include "support/escape.hpp"
+#include "support/guarded_memory.hpp"
+#include "support/pattern_buffers.hpp"
 
 namespace sysinfo_test {
 
-// Fill for bytes that must stay untouched.
-inline constexpr unsigned char kPattern = 0xA5;
+using nimbrel::test::Escaped;
+using nimbrel::test::GuardedPages;
+using nimbrel::test::GuardedText;
+using nimbrel::test::kPattern;
 
 // Copy lengths the parser writes into each text field.
 inline constexpr std::size_t kModelCopy = 40;
@@ -24,42 +30,6 @@ inline constexpr std::size_t kHostNameCopy = 32;
 inline constexpr std::size_t kLocationCopy = 32;
 inline constexpr std::size_t kPresetCopy = 32;
 inline constexpr std::size_t kAccessNameCopy = 256;
-
-// Usable bytes between two inaccessible pages.  A block placed at Back()
-// ends exactly where the trailing inaccessible page begins; Front() starts
-// right behind the leading one.  Any access outside faults.
-class GuardedPages {
-public:
-    explicit GuardedPages(std::size_t size);
-    ~GuardedPages();
-    GuardedPages(const GuardedPages&) = delete;
-    GuardedPages& operator=(const GuardedPages&) = delete;
-
-    unsigned char* Front() const { return usable_; }
-    unsigned char* Back(std::size_t size) const { return usable_ + usableSize_ - size; }
-
-    // Makes the usable bytes read-only: a write to them faults too.
-    void MakeReadOnly();
-
-private:
-    unsigned char* base_ = nullptr;
-    unsigned char* usable_ = nullptr;
-    std::size_t usableSize_ = 0;
-    std::size_t totalSize_ = 0;
-};
-
-// A read-only copy of text whose terminating NUL is the last byte before
-// an inaccessible page, so that reading one byte past it, or writing to
-// it at all, faults.  Bytes of text behind an embedded NUL are copied too.
-class GuardedText {
-public:
-    explicit GuardedText(std::string_view text);
-    const char* c_str() const { return text_; }
-
-private:
-    GuardedPages pages_;
-    char* text_;
-};
 
 // Where a guarded record sits: right after an inaccessible page, or
 // ending right before one.
@@ -98,7 +68,7 @@ void SetPreset(SysInfoRecord& r, int channel, int slot, std::string_view bytes);
 void SetAccessName(SysInfoRecord& r, std::string_view bytes);
 
 // Success when both records are equal byte for byte; otherwise names the
-// first differing bytes by field.
+// first differing bytes by field (BytesEqual with SysInfoFieldAt).
 ::testing::AssertionResult SameBytes(const SysInfoRecord& actual, const SysInfoRecord& expected);
 
 using Change = std::function<void(SysInfoRecord&)>;
@@ -107,15 +77,9 @@ using Change = std::function<void(SysInfoRecord&)>;
 // record to equal the defaults over its fill with change applied.
 void ExpectParse(std::string_view text, const Change& change);
 
-// The field and byte that offset falls on, e.g. "Preset[3][1] byte 7".
-std::string FieldAt(std::size_t offset);
-
-// Printable ASCII as is, '"' and '\' escaped, every other byte as \xNN.
-std::string Escape(std::string_view bytes);
-
-// Every field of the record, one a line.  A text shows its bytes without
-// the zero bytes that end the field, so a remnant behind a NUL shows as
-// \x00 followed by the remnant.
+// Every field of the record, one a line.  A text shows its bytes, Escaped,
+// without the zero bytes that end the field, so a remnant behind a NUL
+// shows as \x00 followed by the remnant.
 std::string DumpRecord(const SysInfoRecord& r);
 
 // n characters that never repeat within 36 places, starting at offset

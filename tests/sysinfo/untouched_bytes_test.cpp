@@ -77,7 +77,7 @@ TEST(Defaults, TextsWithoutUsableLinesWriteOnlyTheDefaults) {
         "\0HostName=x"s,
     };
     for (const std::string& text : texts) {
-        SCOPED_TRACE("\"" + Escape(text.substr(0, 80)) + "\"");
+        SCOPED_TRACE("\"" + Escaped(text.substr(0, 80)) + "\"");
         for (const SysInfoRecord& initial : InitialRecords()) {
             SysInfoRecord expected = initial;
             ApplyDefaults(expected);

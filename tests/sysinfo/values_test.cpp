@@ -23,7 +23,7 @@ struct TextCase {
 
 void RunCases(const std::vector<TextCase>& cases) {
     for (const TextCase& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + ": \"" + Escape(c.text.substr(0, 100)) + "\"");
+        SCOPED_TRACE(std::string(c.name) + ": \"" + Escaped(c.text.substr(0, 100)) + "\"");
         ExpectParse(c.text, c.change);
     }
 }
@@ -184,7 +184,7 @@ TEST(StoreInteger, DecimalDigitsOnlyClampedAt2147483647) {
     for (const IntegerKey& key : IntegerKeys()) {
         SCOPED_TRACE(key.name);
         for (const ValueCase& v : values) {
-            SCOPED_TRACE("value \"" + Escape(v.value.substr(0, 40)) + "\"");
+            SCOPED_TRACE("value \"" + Escaped(v.value.substr(0, 40)) + "\"");
             // An earlier line stores 77, so that "unchanged" is visible.
             const std::string text = key.before + key.key + "=77\n" + key.key + "=" + v.value;
             ExpectParse(text, [&](SysInfoRecord& r) {
@@ -257,7 +257,7 @@ struct TokenCase {
 
 void RunTokenCases(const std::vector<TokenCase>& cases) {
     for (const TokenCase& c : cases) {
-        SCOPED_TRACE("\"" + Escape(c.text.substr(0, 120)) + "\"");
+        SCOPED_TRACE("\"" + Escaped(c.text.substr(0, 120)) + "\"");
         ExpectParse(c.text, [&](SysInfoRecord& r) {
             r.VideoCodec = c.video;
             r.AudioCodec = c.audio;

@@ -1,6 +1,6 @@
 // What the Windows test programs share: the nine exports as a table of
-// typed function pointers, their decorated names and ordinals, and small
-// buffer helpers for byte-exact checks.
+// typed function pointers, their decorated names and ordinals; the buffer
+// helpers for byte-exact checks come from tests/support.
 #pragma once
 
 #define WIN32_LEAN_AND_MEAN
@@ -16,8 +16,16 @@
 #include <vector>
 
 #include "nimbrel.h"
+#include "support/byte_compare.hpp"
+#include "support/guarded_memory.hpp"
+#include "support/pattern_buffers.hpp"
 
 namespace nimbrel::win32test {
+
+using nimbrel::test::BytesEqual;
+using nimbrel::test::GuardedText;
+using nimbrel::test::kPattern;
+using nimbrel::test::PatternBuffer;
 
 // The header's own declarations give the pointer types, so a call through
 // this table uses exactly the calling convention a host compiled with the
@@ -56,9 +64,6 @@ inline constexpr ExportEntry kExports[] = {
 
 inline constexpr char kDllName[] = "Nimbrel.dll";
 
-// The byte every output buffer is filled with before a call.
-inline constexpr unsigned char kPattern = 0xA5;
-
 // Converts between the loader's untyped procedure address and a typed
 // function pointer without a cast between function types.
 template <typename To, typename From>
@@ -72,29 +77,6 @@ To BitCast(From from) {
 // Resolves the nine exports of a loaded Nimbrel.dll by decorated name.
 // Returns false, with a message, when one is missing.
 ::testing::AssertionResult ResolveByName(HMODULE module, NimbrelApi& api);
-
-// Byte buffer of a given size filled with kPattern.
-inline std::vector<unsigned char> PatternBuffer(std::size_t size) {
-    return std::vector<unsigned char>(size, kPattern);
-}
-
-// Compares n bytes and names the first differing offsets.
-::testing::AssertionResult BytesEqual(const void* expected, const void* actual, std::size_t n);
-
-// A copy of a text whose terminating NUL is the last byte before a
-// PAGE_NOACCESS page: reading one byte past it raises an access violation.
-class GuardedText {
-public:
-    explicit GuardedText(const std::string& text);
-    ~GuardedText();
-    GuardedText(const GuardedText&) = delete;
-    GuardedText& operator=(const GuardedText&) = delete;
-    const char* c_str() const { return text_; }
-
-private:
-    void* base_ = nullptr;
-    const char* text_ = nullptr;
-};
 
 // Provided by each test program: makes the nine functions callable (loading
 // the DLL or taking the addresses the import library bound) and releases
