@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace nimbrel_fuzz {
 
@@ -15,6 +17,18 @@ inline void Check(bool holds, const char* what, const char* condition, const cha
         std::abort();
     }
 }
+
+// A string in a heap block of exactly its length plus the NUL, so that
+// AddressSanitizer catches any read behind the NUL.
+struct Text {
+    explicit Text(const std::string& s) : block(static_cast<char*>(std::malloc(s.size() + 1))) {
+        std::memcpy(block, s.c_str(), s.size() + 1);
+    }
+    ~Text() { std::free(block); }
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
+    char* block;
+};
 
 }  // namespace nimbrel_fuzz
 

@@ -36,17 +36,7 @@ constexpr unsigned char kPattern = 0xA5;
 constexpr unsigned char kOtherPattern = 0x5A;
 constexpr std::size_t kNameGuard = 64;  // bytes watched around a 12-byte name buffer
 
-// A string in a heap block of exactly its length plus the NUL, so that
-// AddressSanitizer catches any read behind the NUL.
-struct Text {
-    explicit Text(const std::string& s) : block(static_cast<char*>(std::malloc(s.size() + 1))) {
-        std::memcpy(block, s.c_str(), s.size() + 1);
-    }
-    ~Text() { std::free(block); }
-    Text(const Text&) = delete;
-    Text& operator=(const Text&) = delete;
-    char* block;
-};
+using nimbrel_fuzz::Text;
 
 struct Params {
     explicit Params(unsigned char fill) { std::memset(&record, fill, sizeof record); }

@@ -109,17 +109,7 @@ struct Record {
     unsigned char byte(std::size_t i) const { return bytes()[i]; }
 };
 
-// The text in a heap block of exactly its length plus the NUL, so that
-// AddressSanitizer catches any read behind the NUL.
-struct Text {
-    explicit Text(const std::string& s) : block(static_cast<char*>(std::malloc(s.size() + 1))) {
-        std::memcpy(block, s.c_str(), s.size() + 1);
-    }
-    ~Text() { std::free(block); }
-    Text(const Text&) = delete;
-    Text& operator=(const Text&) = delete;
-    char* block;
-};
+using nimbrel_fuzz::Text;
 
 Record Parse(const std::string& text, unsigned char fill) {
     Record record(fill);
