@@ -64,10 +64,6 @@ bool HasSuffixLength(const char* key, std::size_t nameLength, std::size_t extra)
     return std::strlen(key) == nameLength + extra;
 }
 
-bool IsDecimalDigit(char c) noexcept {
-    return c >= '0' && c <= '9';
-}
-
 }  // namespace
 
 const SysInfoKeyRow* FindSysInfoKey(const char* key) noexcept {

@@ -82,9 +82,14 @@ struct KeyIndices {
     std::int32_t preset = 0;
 };
 
+// True for "0" to "9" only.
+constexpr bool IsDecimalDigit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
+
 // 0 to 15 for a hexadecimal digit of either case, -1 for anything else.
 constexpr std::int32_t HexDigitValue(char c) noexcept {
-    if (c >= '0' && c <= '9') {
+    if (IsDecimalDigit(c)) {
         return c - '0';
     }
     if (c >= 'A' && c <= 'F') {

@@ -14,10 +14,6 @@ namespace {
 constexpr std::int32_t kIntegerLimit = std::numeric_limits<std::int32_t>::max();
 constexpr std::size_t kMaxVersionDigits = 4;
 
-bool IsDecimalDigit(char c) noexcept {
-    return c >= '0' && c <= '9';
-}
-
 bool AllDecimalDigits(const char* value) noexcept {
     for (; *value != '\0'; ++value) {
         if (!IsDecimalDigit(*value)) {
