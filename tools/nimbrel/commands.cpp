@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "catalogue/catalogue_tables.hpp"
 #include "input.hpp"
+#include "inspect.hpp"
 #include "json_output.hpp"
 #include "nimbrel.h"
 #include "record_view.hpp"
@@ -24,19 +26,50 @@ Outcome Success(std::string out) {
     return Outcome{kExitOk, std::move(out), {}};
 }
 
-}  // namespace
+// The record of the text at path, or the failure to read it.
+struct ParsedInput {
+    std::unique_ptr<SysInfoRecord> record;
+    Outcome failure;
+};
 
-Outcome RunParse(const std::string& path, bool json) {
+ParsedInput ParseInput(const std::string& path) {
     const InputText input = ReadInput(path);
     if (!input.ok) {
-        return Failure(kExitUnreadable, "cannot read " + InputName(path) + ": " + input.error);
+        return {nullptr,
+                Failure(kExitUnreadable, "cannot read " + InputName(path) + ": " + input.error)};
     }
     // The parser needs a zero-filled record; 11 KB is kept off the stack.
     auto record = std::make_unique<SysInfoRecord>();
     std::memset(record.get(), 0, sizeof(SysInfoRecord));
     Nimbrel_ParseSysInfo(input.text.c_str(), record.get());
-    const SysInfoView view = ViewSysInfo(*record);
+    return {std::move(record), {}};
+}
+
+}  // namespace
+
+Outcome RunParse(const std::string& path, bool json) {
+    const ParsedInput parsed = ParseInput(path);
+    if (!parsed.record) {
+        return parsed.failure;
+    }
+    const SysInfoView view = ViewSysInfo(*parsed.record);
     return Success(json ? SysInfoJson(view) : SysInfoText(view));
+}
+
+// A model that is not in the catalogue still gets the device's part on
+// standard output, and the status and message of an unknown model.
+Outcome RunInspect(const std::string& path, const std::optional<std::string>& host, bool json) {
+    const ParsedInput parsed = ParseInput(path);
+    if (!parsed.record) {
+        return parsed.failure;
+    }
+    const InspectView view = BuildInspectView(*parsed.record, host);
+    Outcome outcome = Success(json ? InspectJson(view) : InspectText(view));
+    if (!view.family) {
+        outcome.status = kExitUnknown;
+        outcome.err = "nimbrel: unknown model \"" + EscapeText(view.device.model) + "\"\n";
+    }
+    return outcome;
 }
 
 Outcome RunLookup(const std::string& query, bool byFriendlyName, bool json) {

@@ -1,7 +1,8 @@
-// The four subcommands.  Each returns its whole output instead of writing
+// The subcommands.  Each returns its whole output instead of writing
 // it, so that a failing command leaves standard output empty.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace nimbrel::tool {
@@ -17,7 +18,7 @@ enum ExitStatus : int {
 
 struct Outcome {
     int status = kExitOk;
-    std::string out;  // for standard output, only when status is kExitOk
+    std::string out;  // for standard output; empty on failure but inspect's kExitUnknown
     std::string err;  // for standard error
 };
 
@@ -25,5 +26,7 @@ Outcome RunParse(const std::string& path, bool json);
 Outcome RunLookup(const std::string& query, bool byFriendlyName, bool json);
 Outcome RunModels(bool json);
 Outcome RunVersion(bool json);
+// host, when given, has been accepted by HostProblem.
+Outcome RunInspect(const std::string& path, const std::optional<std::string>& host, bool json);
 
 }  // namespace nimbrel::tool

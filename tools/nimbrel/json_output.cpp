@@ -27,11 +27,9 @@ ordered_json OrNull(const std::optional<T>& value) {
     return value ? ordered_json(*value) : ordered_json(nullptr);
 }
 
-}  // namespace
-
-std::string SysInfoJson(const SysInfoView& view) {
-    ordered_json channels = ordered_json::array();
-    for (const ChannelEntry& channel : view.channels) {
+ordered_json ChannelsJson(const std::vector<ChannelEntry>& channels) {
+    ordered_json list = ordered_json::array();
+    for (const ChannelEntry& channel : channels) {
         ordered_json entry{{"channel", channel.channel}};
         if (channel.location) {
             entry["Location"] = *channel.location;
@@ -44,9 +42,20 @@ std::string SysInfoJson(const SysInfoView& view) {
             presets.push_back(ordered_json{{"slot", preset.slot}, {"name", preset.name}});
         }
         entry["Preset"] = presets;
-        channels.push_back(entry);
+        list.push_back(entry);
     }
+    return list;
+}
 
+ordered_json ComparisonJson(const CodecComparison& comparison) {
+    return ordered_json{{"both", TokenSetJson(comparison.both)},
+                        {"deviceOnly", TokenSetJson(comparison.deviceOnly)},
+                        {"familyOnly", TokenSetJson(comparison.familyOnly)}};
+}
+
+}  // namespace
+
+std::string SysInfoJson(const SysInfoView& view) {
     ordered_json capVersion = nullptr;
     if (view.capVersion) {
         capVersion = ordered_json{{"value", *view.capVersion},
@@ -58,7 +67,7 @@ std::string SysInfoJson(const SysInfoView& view) {
     document["Model"] = view.model;
     document["channelCount"] = OrNull(view.channelCount);
     document["HostName"] = view.hostName;
-    document["channels"] = channels;
+    document["channels"] = ChannelsJson(view.channels);
     document["RTSPPort"] = view.rtspPort;
     document["RTSPAccessName"] = view.rtspAccessName;
     document["CameraNumber"] = view.cameraNumber;
@@ -114,6 +123,55 @@ std::string ModelsJson(const std::vector<ModelEntry>& models) {
 
 std::string VersionJson(const VersionView& version) {
     return Dump(ordered_json{{"tool", version.tool}, {"library", version.library}});
+}
+
+std::string InspectJson(const InspectView& view) {
+    const SysInfoView& d = view.device;
+    ordered_json device;
+    device["Model"] = d.model;
+    device["HostName"] = d.hostName;
+    device["channelCount"] = OrNull(d.channelCount);
+    device["channels"] = ChannelsJson(d.channels);
+    for (const CountField& field : kCountFields) {
+        device[field.deviceName] = d.*field.device;
+    }
+    device["VideoCodec"] = TokenSetJson(d.videoCodec);
+    device["AudioCodec"] = TokenSetJson(d.audioCodec);
+    device["StreamingProtocol"] = TokenSetJson(d.streamingProtocol);
+
+    ordered_json family = nullptr;
+    ordered_json comparison = nullptr;
+    if (view.family) {
+        const FamilyPart& f = *view.family;
+        family["friendlyName"] = f.friendlyName;
+        family["family"] = f.family;
+        for (const CountField& field : kCountFields) {
+            family[field.familyName] = f.params.*field.family;
+        }
+        family["videoCodecMask"] = TokenSetJson(DecodeVideoCodecs(f.params.videoCodecMask));
+        family["audioCodecMask"] = TokenSetJson(DecodeAudioCodecs(f.params.audioCodecMask));
+        comparison["VideoCodec"] = ComparisonJson(f.video);
+        comparison["AudioCodec"] = ComparisonJson(f.audio);
+    }
+
+    ordered_json addresses = nullptr;
+    if (view.addresses) {
+        const AddressPart& a = *view.addresses;
+        ordered_json http = ordered_json::object();
+        for (const HttpAddressEntry& entry : a.http) {
+            http[std::string(entry.field)] = entry.address;
+        }
+        addresses["host"] = a.host;
+        addresses["rtsp"] = OrNull(a.rtsp);
+        addresses["http"] = http;
+    }
+
+    ordered_json document;
+    document["device"] = device;
+    document["family"] = family;
+    document["comparison"] = comparison;
+    document["addresses"] = addresses;
+    return Dump(document);
 }
 
 }  // namespace nimbrel::tool

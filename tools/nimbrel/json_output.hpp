@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "inspect.hpp"
 #include "record_view.hpp"
 
 namespace nimbrel::tool {
@@ -14,5 +15,6 @@ std::string SysInfoJson(const SysInfoView& view);
 std::string LookupJson(const LookupView& view);
 std::string ModelsJson(const std::vector<ModelEntry>& models);
 std::string VersionJson(const VersionView& version);
+std::string InspectJson(const InspectView& view);
 
 }  // namespace nimbrel::tool

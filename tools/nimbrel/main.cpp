@@ -5,9 +5,12 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "commands.hpp"
+#include "text_output.hpp"
+#include "url_text.hpp"
 
 namespace {
 
@@ -79,6 +82,30 @@ int Run(int argc, char** argv) {
         app.add_subcommand("models", "List every supported model with its family code");
     models->add_flag("--json", modelsJson, "print the list as a JSON array");
 
+    std::string inspectFile = "-";
+    std::string host;
+    bool inspectJson = false;
+    CLI::App* inspect = app.add_subcommand(
+        "inspect", "Show what a device is and how to talk to it, from its information text");
+    inspect->add_option("FILE", inspectFile,
+                        "the device's text; - or nothing reads standard input");
+    CLI::Option* hostOption =
+        inspect
+            ->add_option("--host", host,
+                         "the device's host name or IP address ([...] for IPv6): print its "
+                         "RTSP and HTTP addresses")
+            ->check(CLI::Validator(
+                [](const std::string& value) {
+                    const std::string problem = nimbrel::tool::HostProblem(value);
+                    return problem.empty()
+                               ? problem
+                               : "\"" + nimbrel::tool::EscapeText(value) +
+                                     "\" is not a host name or an IP address: " + problem;
+                },
+                ""))
+            ->type_name("HOST");
+    inspect->add_flag("--json", inspectJson, "print the view as one JSON object");
+
     bool versionJson = false;
     CLI::App* version = app.add_subcommand("version", "Show the tool's and the library's version");
     version->add_flag("--json", versionJson, "print the versions as one JSON object");
@@ -103,19 +130,22 @@ int Run(int argc, char** argv) {
         outcome = nimbrel::tool::RunLookup(query, byFriendlyName, lookupJson);
     } else if (*models) {
         outcome = nimbrel::tool::RunModels(modelsJson);
+    } else if (*inspect) {
+        outcome = nimbrel::tool::RunInspect(
+            inspectFile, hostOption->count() > 0 ? std::optional<std::string>(host) : std::nullopt,
+            inspectJson);
     } else {
         outcome = nimbrel::tool::RunVersion(versionJson);
     }
 
-    if (outcome.status != nimbrel::tool::kExitOk) {
-        WriteAll(stderr, outcome.err);
-        return outcome.status;
-    }
+    // Output first, then the message: inspect prints what it found of a
+    // device whose model is unknown and still fails.
     if (!WriteAll(stdout, outcome.out)) {
         WriteAll(stderr, "nimbrel: cannot write standard output\n");
         return nimbrel::tool::kExitOutput;
     }
-    return nimbrel::tool::kExitOk;
+    WriteAll(stderr, outcome.err);
+    return outcome.status;
 }
 
 }  // namespace

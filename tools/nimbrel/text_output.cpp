@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace nimbrel::tool {
 
@@ -11,11 +12,16 @@ namespace {
 // leaves two blanks.
 constexpr std::size_t kValueColumn = 23;
 
-void Line(std::string& out, std::size_t indent, std::string_view label, std::string_view value) {
+// The label, indented, and the blanks up to the value column.
+void Label(std::string& out, std::size_t indent, std::string_view label) {
     out.append(indent, ' ');
     out.append(label);
     const std::size_t used = indent + label.size();
     out.append(used < kValueColumn ? kValueColumn - used : 1, ' ');
+}
+
+void Line(std::string& out, std::size_t indent, std::string_view label, std::string_view value) {
+    Label(out, indent, label);
     out.append(value);
     out.push_back('\n');
 }
@@ -53,6 +59,53 @@ std::string OrNone(const std::string& text) {
     return text.empty() ? std::string("(none)") : EscapeText(text);
 }
 
+// One line of a table: a label, then cells from the value column on.
+struct TableRow {
+    std::size_t indent;
+    std::string label;
+    std::vector<std::string> cells;
+};
+
+// Each column of cells is two blanks wider than its widest cell; the last
+// cell of a row has no blanks behind it.
+void Table(std::string& out, const std::vector<TableRow>& rows) {
+    std::vector<std::size_t> widths;
+    for (const TableRow& row : rows) {
+        widths.resize(std::max(widths.size(), row.cells.size()));
+        for (std::size_t i = 0; i < row.cells.size(); ++i) {
+            widths[i] = std::max(widths[i], row.cells[i].size());
+        }
+    }
+    for (const TableRow& row : rows) {
+        Label(out, row.indent, row.label);
+        for (std::size_t i = 0; i < row.cells.size(); ++i) {
+            out.append(row.cells[i]);
+            if (i + 1 < row.cells.size()) {
+                out.append(widths[i] + 2 - row.cells[i].size(), ' ');
+            }
+        }
+        out.push_back('\n');
+    }
+}
+
+// Each channel with an entry set, and its entries.
+void ChannelLines(std::string& out, const std::vector<ChannelEntry>& channels) {
+    for (const ChannelEntry& channel : channels) {
+        out.append("Channel " + std::to_string(channel.channel) + "\n");
+        if (channel.location) {
+            Line(out, 2, "Location", EscapeText(*channel.location));
+        }
+        if (channel.ptzEnabled) {
+            Line(out, 2, "PTZEnabled", *channel.ptzEnabled);
+        }
+        for (const PresetEntry& preset : channel.presets) {
+            Line(out, 2, "Preset " + std::to_string(preset.slot), EscapeText(preset.name));
+        }
+    }
+}
+
+constexpr const char* kNotInCatalogue = "(not in the catalogue)";
+
 }  // namespace
 
 std::string EscapeText(std::string_view text) {
@@ -84,18 +137,7 @@ std::string SysInfoText(const SysInfoView& view) {
     if (!view.hostName.empty()) {
         Line(out, 0, "HostName", EscapeText(view.hostName));
     }
-    for (const ChannelEntry& channel : view.channels) {
-        out.append("Channel " + std::to_string(channel.channel) + "\n");
-        if (channel.location) {
-            Line(out, 2, "Location", EscapeText(*channel.location));
-        }
-        if (channel.ptzEnabled) {
-            Line(out, 2, "PTZEnabled", *channel.ptzEnabled);
-        }
-        for (const PresetEntry& preset : channel.presets) {
-            Line(out, 2, "Preset " + std::to_string(preset.slot), EscapeText(preset.name));
-        }
-    }
+    ChannelLines(out, view.channels);
     Line(out, 0, "RTSPPort", view.rtspPort);
     if (!view.rtspAccessName.empty()) {
         Line(out, 0, "RTSPAccessName", EscapeText(view.rtspAccessName));
@@ -164,6 +206,65 @@ std::string ModelsText(const std::vector<ModelEntry>& models) {
 
 std::string VersionText(const VersionView& version) {
     return "nimbrel " + version.tool + "\nlibrary " + version.library + "\n";
+}
+
+std::string InspectText(const InspectView& view) {
+    const SysInfoView& device = view.device;
+    const FamilyPart* family = view.family ? &*view.family : nullptr;
+    std::string out;
+    Line(out, 0, "Model", OrNone(device.model));
+    Line(out, 0, "FriendlyName", family ? EscapeText(family->friendlyName) : kNotInCatalogue);
+    Line(out, 0, "Family", family ? OrNone(family->family) : kNotInCatalogue);
+    Line(out, 0, "HostName", OrNone(device.hostName));
+    Line(out, 0, "Channel count",
+         device.channelCount ? std::to_string(*device.channelCount) : "(unknown)");
+    ChannelLines(out, device.channels);
+
+    // Without a family there is nothing to compare: the device's own
+    // column stands alone.
+    std::vector<TableRow> codecs;
+    std::vector<TableRow> counts;
+    if (family) {
+        codecs.push_back({0, "Codecs", {"device and family", "device only", "family only"}});
+        for (const auto& [name, comparison] :
+             {std::pair{"VideoCodec", &family->video}, std::pair{"AudioCodec", &family->audio}}) {
+            codecs.push_back({2,
+                              name,
+                              {TokenSetText(comparison->both), TokenSetText(comparison->deviceOnly),
+                               TokenSetText(comparison->familyOnly)}});
+        }
+        counts.push_back({0, "Counts", {"device", "family"}});
+        for (const CountField& field : kCountFields) {
+            counts.push_back({2,
+                              field.deviceName,
+                              {std::to_string(device.*field.device),
+                               std::to_string(family->params.*field.family)}});
+        }
+    } else {
+        codecs.push_back({0, "Codecs", {"device"}});
+        codecs.push_back({2, "VideoCodec", {TokenSetText(device.videoCodec)}});
+        codecs.push_back({2, "AudioCodec", {TokenSetText(device.audioCodec)}});
+        counts.push_back({0, "Counts", {"device"}});
+        for (const CountField& field : kCountFields) {
+            counts.push_back({2, field.deviceName, {std::to_string(device.*field.device)}});
+        }
+    }
+    Table(out, codecs);
+    Table(out, counts);
+    Line(out, 0, "StreamingProtocol", TokenSetText(device.streamingProtocol));
+
+    if (view.addresses) {
+        const AddressPart& addresses = *view.addresses;
+        out.append("Addresses\n");
+        Line(out, 2, "RTSP",
+             addresses.rtsp
+                 ? *addresses.rtsp
+                 : "(none: RTSPPort " + std::to_string(device.rtspPort) + " is no port number)");
+        for (const HttpAddressEntry& entry : addresses.http) {
+            Line(out, 2, entry.field, entry.address);
+        }
+    }
+    return out;
 }
 
 }  // namespace nimbrel::tool

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "inspect.hpp"
 #include "record_view.hpp"
 
 namespace nimbrel::tool {
@@ -17,5 +18,6 @@ std::string SysInfoText(const SysInfoView& view);
 std::string LookupText(const LookupView& view);
 std::string ModelsText(const std::vector<ModelEntry>& models);
 std::string VersionText(const VersionView& version);
+std::string InspectText(const InspectView& view);
 
 }  // namespace nimbrel::tool
