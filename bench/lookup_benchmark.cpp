@@ -1,44 +1,94 @@
-// Lookup cost at the front and the back of the catalogue, for a miss, and
-// the cost of making and releasing the supported-model list.
+// The catalogue lookups beside their floor: a model found in an early row,
+// one in a late row, a special-prefix model, a miss, the friendly name,
+// and the model list with its release.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
+#include "baselines.hpp"
 #include "nimbrel.h"
+
+namespace nimbrel::bench {
 
 namespace {
 
-void BM_GetParamForServer(benchmark::State& state, const char* model) {
+constexpr const char* kEarlyRowModel = "KM5475-ABCD";    // row 0
+constexpr const char* kLateRowModel = "QB2168-ABCD";     // row 90, the last
+constexpr const char* kSpecialModel = "QB5075-1H-NWPA";  // rewritten to its family code
+constexpr const char* kUnknownModel = "ZZ9999-ABCD";
+
+void ParamsNimbrel(benchmark::State& state, const char* model) {
     ServerParamRecord params{};
     for (auto _ : state) {
         benchmark::DoNotOptimize(Nimbrel_GetParamForServer(model, &params));
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK_CAPTURE(BM_GetParamForServer, first_row, "KM5475-ABCD");
-BENCHMARK_CAPTURE(BM_GetParamForServer, last_row, "QB2168-ABCD");
-BENCHMARK_CAPTURE(BM_GetParamForServer, special_prefix, "QB5075-1H-NWPA");
-BENCHMARK_CAPTURE(BM_GetParamForServer, unknown, "ZZ9999-ABCD");
 
-void BM_GetMappingFriendlyName(benchmark::State& state, const char* model) {
+void ParamsByNameNimbrel(benchmark::State& state, const char* name) {
+    ServerParamRecord params{};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Nimbrel_GetParamForServerByFriendlyName(name, &params));
+        benchmark::ClobberMemory();
+    }
+}
+
+void FriendlyNameNimbrel(benchmark::State& state, const char* model) {
     char name[NIMBREL_FRIENDLY_NAME_SIZE];
     for (auto _ : state) {
         benchmark::DoNotOptimize(Nimbrel_GetMappingFriendlyName(model, name));
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK_CAPTURE(BM_GetMappingFriendlyName, last_row, "QB2168-ABCD");
-BENCHMARK_CAPTURE(BM_GetMappingFriendlyName, long_model,
-                  "QB2168-ABCD-a-very-long-model-string-that-is-never-measured-whole");
 
-void BM_ModelList(benchmark::State& state) {
+void LookupFloor(benchmark::State& state, const char* model) {
+    ServerParamRecord params{};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FloorLookup(model, params));
+        benchmark::ClobberMemory();
+    }
+}
+
+void ModelListNimbrel(benchmark::State& state) {
     for (auto _ : state) {
         char** list = nullptr;
         std::int32_t count = 0;
         benchmark::DoNotOptimize(Nimbrel_EnumerateSupportingMode(&list, &count));
         Nimbrel_FreeFriendlyNameList(&list);
+        benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_ModelList);
+
+void ModelListFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FloorModelList());
+        benchmark::ClobberMemory();
+    }
+}
+
+// Registered before main runs, like the BENCHMARK macros.
+const bool kRegistered = [] {
+    const auto add = [](const char* name, auto function, const char* argument) {
+        benchmark::RegisterBenchmark(
+            name, [function, argument](benchmark::State& state) { function(state, argument); });
+    };
+    add("lookup/params_early_row/nimbrel", ParamsNimbrel, kEarlyRowModel);
+    add("lookup/params_early_row/floor", LookupFloor, kEarlyRowModel);
+    add("lookup/params_late_row/nimbrel", ParamsNimbrel, kLateRowModel);
+    add("lookup/params_late_row/floor", LookupFloor, kLateRowModel);
+    add("lookup/params_special_prefix/nimbrel", ParamsNimbrel, kSpecialModel);
+    add("lookup/params_special_prefix/floor", LookupFloor, kSpecialModel);
+    add("lookup/params_miss/nimbrel", ParamsNimbrel, kUnknownModel);
+    add("lookup/params_miss/floor", LookupFloor, kUnknownModel);
+    add("lookup/params_by_friendly_name/nimbrel", ParamsByNameNimbrel, kLateRowModel);
+    add("lookup/params_by_friendly_name/floor", LookupFloor, kLateRowModel);
+    add("lookup/friendly_name/nimbrel", FriendlyNameNimbrel, kLateRowModel);
+    add("lookup/friendly_name/floor", LookupFloor, kLateRowModel);
+    benchmark::RegisterBenchmark("lookup/model_list/nimbrel", ModelListNimbrel);
+    benchmark::RegisterBenchmark("lookup/model_list/floor", ModelListFloor);
+    return true;
+}();
 
 }  // namespace
+
+}  // namespace nimbrel::bench

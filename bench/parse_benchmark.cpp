@@ -1,71 +1,62 @@
-// Parser throughput: the example device texts, a text at the line-length
-// limit on every line, and a large text of many short lines.
+// Nimbrel_ParseSysInfo beside its floor and the INI-reader alternative, on
+// the typical texts, on a large mixed text, and over sizes from 1 KiB to
+// 1 MiB for the growth table.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <memory>
-#include <sstream>
 #include <string>
 
+#include "baselines.hpp"
+#include "bench_texts.hpp"
 #include "nimbrel.h"
+
+namespace nimbrel::bench {
 
 namespace {
 
-std::string ReadExample(const char* name) {
-    std::ifstream in(std::string(NIMBREL_EXAMPLES_DIR) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+enum class Variant { Nimbrel, Floor, Inih };
 
-void ParseText(benchmark::State& state, const std::string& text) {
-    auto record = std::make_unique<SysInfoRecord>();
+void Parse(benchmark::State& state, const std::string& text, Variant variant) {
+    const auto record = std::make_unique<SysInfoRecord>();
     for (auto _ : state) {
-        std::memset(record.get(), 0, sizeof(SysInfoRecord));
-        benchmark::DoNotOptimize(Nimbrel_ParseSysInfo(text.c_str(), record.get()));
+        switch (variant) {
+            case Variant::Nimbrel:
+                benchmark::DoNotOptimize(Nimbrel_ParseSysInfo(text.c_str(), record.get()));
+                break;
+            case Variant::Floor:
+                benchmark::DoNotOptimize(FloorParse(text.c_str(), text.size(), *record));
+                break;
+            case Variant::Inih: benchmark::DoNotOptimize(IniParse(text.c_str(), *record)); break;
+        }
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(text.size()));
 }
 
-void BM_ParseExample(benchmark::State& state, const char* name) {
-    const std::string text = ReadExample(name);
-    if (text.empty()) {
-        state.SkipWithError("example text not found");
-        return;
-    }
-    ParseText(state, text);
+void RegisterGroup(const std::string& group, const std::string& text) {
+    const auto add = [&](const char* name, Variant variant) {
+        benchmark::RegisterBenchmark(
+            (group + "/" + name).c_str(),
+            [text, variant](benchmark::State& state) { Parse(state, text, variant); });
+    };
+    add("nimbrel", Variant::Nimbrel);
+    add("floor", Variant::Floor);
+    add("inih", Variant::Inih);
 }
-BENCHMARK_CAPTURE(BM_ParseExample, camera, "camera.txt");
-BENCHMARK_CAPTURE(BM_ParseExample, video_server, "video-server.txt");
-BENCHMARK_CAPTURE(BM_ParseExample, speed_dome, "speed-dome.txt");
 
-// Every line as long as a usable line may be, half of them one too long.
-void BM_ParseLongLines(benchmark::State& state) {
-    std::ostringstream text;
-    text << "Model=KM5475\n";
-    for (int i = 0; i < 64; ++i) {
-        const std::size_t width = (i % 2 == 0) ? 298 : 299;
-        std::string line = "RTSPAccessName=";
-        line.resize(width, 'a');
-        text << line << '\n';
+// Registered before main runs, like the BENCHMARK macros.
+const bool kRegistered = [] {
+    RegisterGroup("parse/camera", CameraText());
+    RegisterGroup("parse/server16", SixteenChannelServerText());
+    RegisterGroup("parse/mixed_1MiB", MixedText(kLargeTextSize));
+    for (std::size_t size = 1024; size <= kLargeTextSize; size *= 4) {
+        RegisterGroup("growth/" + std::to_string(size / 1024) + "KiB", MixedText(size));
     }
-    ParseText(state, text.str());
-}
-BENCHMARK(BM_ParseLongLines);
-
-// A large text of short lines, most of them per-channel keys.
-void BM_ParseManyLines(benchmark::State& state) {
-    std::ostringstream text;
-    text << "Model=KM5475\r\n";
-    for (int i = 0; i < state.range(0); ++i) {
-        text << "Location"
-             << "0123456789ABCDEF"[i % 16] << "=Camera " << i << "\r\n";
-        text << "VideoCodec=JPEG, H263 ,MP4V\r\n";
-    }
-    ParseText(state, text.str());
-}
-BENCHMARK(BM_ParseManyLines)->Arg(64)->Arg(4096);
+    return true;
+}();
 
 }  // namespace
+
+}  // namespace nimbrel::bench

@@ -5,25 +5,18 @@
 namespace nimbrel::sysinfo {
 
 int ReadSysInfoLine(const char* text, char* line, std::size_t& position) noexcept {
-    std::size_t appended = 0;
-    for (;;) {
-        const char c = text[position];
-        if (c == '\n' || c == '\r') {
-            ++position;  // past this one line end only
-            break;
-        }
-        if (c == '\0') {
-            break;  // stay on the NUL: the pass ends after this line
-        }
-        if (appended < kLineTooLong) {
-            line[appended++] = c;
-        }
-        ++position;
+    const char* start = text + position;
+    std::size_t length = 0;
+    while (start[length] != '\0' && start[length] != '\n' && start[length] != '\r') {
+        ++length;
     }
-    if (appended == kLineTooLong) {
+    // Past this one line end only; on a NUL, stay: the pass ends after this line.
+    position += start[length] != '\0' ? length + 1 : length;
+    if (length >= kLineTooLong) {
         return 0;
     }
-    line[appended] = '\0';
+    std::memcpy(line, start, length);
+    line[length] = '\0';
     return 1;
 }
 
@@ -43,12 +36,7 @@ int TrimCopy(const char* source, std::size_t begin, std::size_t end, char* dest,
     if (begin == end) {
         return 1;
     }
-    while (begin < end && IsBlank(source[begin])) {
-        ++begin;
-    }
-    while (end > begin && IsBlank(source[end - 1])) {
-        --end;
-    }
+    TrimBlanks(source, begin, end);
     const std::size_t length = end - begin;
     if (length == 0 || length >= bound) {
         return 0;

@@ -25,6 +25,16 @@ constexpr bool IsBlank(char c) noexcept {
     return c == ' ' || c == '\t';
 }
 
+// Narrows source[begin, end) to leave out its leading and trailing blanks.
+constexpr void TrimBlanks(const char* source, std::size_t& begin, std::size_t& end) noexcept {
+    while (begin < end && IsBlank(source[begin])) {
+        ++begin;
+    }
+    while (end > begin && IsBlank(source[end - 1])) {
+        --end;
+    }
+}
+
 // Reads the line that starts at text[position] into line (300 bytes) and
 // moves position past its LF or CR, or leaves it on the text's NUL.
 // Returns 1 when line holds the line, NUL-terminated; 0 when the line had

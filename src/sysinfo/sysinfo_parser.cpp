@@ -1,61 +1,110 @@
-// Nimbrel_ParseSysInfo: two linear passes over a device's text.  The first
-// takes only the Model lines, which fix the channel count; the second takes
-// every other key, whose per-channel forms depend on that count.  No heap,
-// no I/O: one line buffer and one pair on the stack, reused for each line.
+// Nimbrel_ParseSysInfo: two linear passes over a device's text, measured
+// once.  The first takes only the Model lines, which fix the channel
+// count: it looks for the key's name and splits only the lines that hold
+// it.  The second takes every other key, whose per-channel forms depend on
+// that count, walking the text line by line.  No heap, no I/O: the line
+// and the pair are fixed buffers on the stack, reused for each line.
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #include "nimbrel.h"
 #include "sysinfo/sysinfo_keys.hpp"
 #include "sysinfo/sysinfo_lines.hpp"
 #include "sysinfo/sysinfo_record.hpp"
+#include "sysinfo/sysinfo_scan.hpp"
 #include "sysinfo/sysinfo_values.hpp"
 
 namespace nimbrel::sysinfo {
 
 namespace {
 
-// Reads and splits the next usable line into pair.  Returns false when the
-// line was too long, had no "=", or had a blank value.
-bool NextPair(const char* text, std::size_t& position, char* line, SysInfoPair& pair) noexcept {
-    if (ReadSysInfoLine(text, line, position) == 0) {
-        return false;
-    }
-    std::memset(&pair, 0, sizeof pair);
-    return SplitKeyValue(line, pair) == 1;
-}
+constexpr std::string_view kModelKey(
+    SysInfoKeyTable[kModelRow].keyName,
+    static_cast<std::size_t>(SysInfoKeyTable[kModelRow].nameLength));
 
-// Pass 1: the channel count of the last usable Model line, or 0.
-std::int32_t ReadModelLines(const char* text, SysInfoRecord& record) noexcept {
+// Pass 1: the channel count of the last usable Model line, or 0.  A line
+// whose key is Model holds the name "Model", so the lines without it are
+// passed over unread.
+std::int32_t ReadModelLines(std::string_view text, SysInfoRecord& record) noexcept {
     char line[kLineBufferSize];
     SysInfoPair pair;
     std::int32_t channelCount = 0;
-    std::size_t position = 0;
-    do {
-        if (NextPair(text, position, line, pair) &&
-            std::strcmp(pair.key, SysInfoKeyTable[kModelRow].keyName) == 0) {
-            channelCount = StoreModelValue(pair, record);
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = text.find(kModelKey, from);
+        if (at == std::string_view::npos) {
+            return channelCount;
         }
-    } while (text[position] != '\0');
-    return channelCount;
+        std::size_t position = at;
+        while (position > 0 && !IsLineEnd(text[position - 1])) {
+            --position;
+        }
+        if (ReadSysInfoLine(text.data(), line, position) == 1) {
+            std::memset(&pair, 0, sizeof pair);
+            if (SplitKeyValue(line, pair) == 1 && kModelKey == pair.key) {
+                channelCount = StoreModelValue(pair, record);
+            }
+        }
+        from = position;  // past this line: each line is read once
+    }
 }
 
-// Pass 2: every key but Model, in the forms channelCount allows.
-void ReadOtherLines(const char* text, std::int32_t channelCount, SysInfoRecord& record) noexcept {
-    char line[kLineBufferSize];
+// Takes the line of scan.length characters at line, which holds an "=" at
+// scan.equals, when its key is one of rows 1 to 16 in a form channelCount
+// allows, and its value is not blanks only.  Key and value are trimmed
+// and copied with their NULs, exactly as splitting the line would leave
+// them; the pair's bytes behind the NULs are never read.
+void ReadOtherLine(const char* line, LineScan scan, std::int32_t channelCount,
+                   SysInfoRecord& record) noexcept {
     SysInfoPair pair;
-    std::size_t position = 0;
+    std::size_t keyBegin = 0;
+    std::size_t keyEnd = scan.equals;
+    TrimBlanks(line, keyBegin, keyEnd);
+    const std::size_t keyLength = keyEnd - keyBegin;
+    if (keyLength == 0 || keyLength >= sizeof pair.key) {
+        return;  // an unusable key matches no row
+    }
+    std::memcpy(pair.key, line + keyBegin, keyLength);
+    pair.key[keyLength] = '\0';
+    const SysInfoKeyRow* row = FindSysInfoKey(pair.key);
+    if (row == nullptr) {
+        return;
+    }
+
+    std::size_t valueBegin = scan.equals + 1;
+    std::size_t valueEnd = scan.length;
+    const bool empty = valueBegin == valueEnd;
+    TrimBlanks(line, valueBegin, valueEnd);
+    const std::size_t valueLength = valueEnd - valueBegin;
+    if (valueLength == 0 && !empty) {
+        return;  // blanks only: no value
+    }
+    std::memcpy(pair.value, line + valueBegin, valueLength);
+    pair.value[valueLength] = '\0';
+
     KeyIndices indices;
-    do {
-        indices.channel = 0;
-        if (!NextPair(text, position, line, pair)) {
-            continue;
+    if (CheckKeyForm(pair.key, *row, channelCount, indices)) {
+        StoreSysInfoValue(pair, *row, indices, record);
+    }
+}
+
+// Pass 2: every key but Model, in the forms channelCount allows.  Lines of
+// 299 characters or more, and lines without "=", are skipped.
+void ReadOtherLines(std::string_view text, std::int32_t channelCount,
+                    SysInfoRecord& record) noexcept {
+    const char* line = text.data();
+    const char* const end = line + text.size();
+    while (line < end) {
+        const LineScan scan = ScanLine(line, end);
+        if (scan.length <= kMaxLineLength && scan.equals < scan.length) {
+            ReadOtherLine(line, scan, channelCount, record);
         }
-        const SysInfoKeyRow* row = FindSysInfoKey(pair.key);
-        if (row != nullptr && CheckKeyForm(pair.key, *row, channelCount, indices)) {
-            StoreSysInfoValue(pair, *row, indices, record);
+        line += scan.length;
+        if (line < end) {
+            ++line;  // past this one line end only
         }
-    } while (text[position] != '\0');
+    }
 }
 
 }  // namespace
@@ -68,7 +117,8 @@ int32_t NIMBREL_CALL Nimbrel_ParseSysInfo(const char* text, SysInfoRecord* recor
     if (text[0] == '\0') {
         return NIMBREL_OK;
     }
-    const std::int32_t channelCount = ReadModelLines(text, *record);
-    ReadOtherLines(text, channelCount, *record);
+    const std::string_view whole(text);
+    const std::int32_t channelCount = ReadModelLines(whole, *record);
+    ReadOtherLines(whole, channelCount, *record);
     return NIMBREL_OK;
 }

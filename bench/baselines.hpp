@@ -1,0 +1,32 @@
+// What the library's times are measured against.  The floor is the least
+// work any parser or lookup must do; the alternative is how a host would
+// parse the same text with a common INI reader.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "nimbrel.h"
+
+namespace nimbrel::bench {
+
+// The defaults a parse writes before it reads any line.
+void WriteRecordDefaults(SysInfoRecord& record) noexcept;
+
+// Parse floor: two memchr passes over text that only find the line ends,
+// then the record's defaults.  Returns the number of line ends seen.
+std::size_t FloorParse(const char* text, std::size_t size, SysInfoRecord& record) noexcept;
+
+// Lookup floor: the length of the model, then one record's 496 bytes.
+std::size_t FloorLookup(const char* model, ServerParamRecord& params) noexcept;
+
+// Model list floor: the allocations and copies of a list of 91 names of
+// 20 bytes, then their release.
+std::int32_t FloorModelList() noexcept;
+
+// The alternative: the record's defaults, then the INI reader's pass over
+// text with a handler that finds each key among the 17 and stores its
+// value into the same fields.
+int IniParse(const char* text, SysInfoRecord& record) noexcept;
+
+}  // namespace nimbrel::bench
