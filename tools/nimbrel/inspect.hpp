@@ -51,8 +51,10 @@ struct HttpAddressEntry {
     std::string address;
 };
 
-// The addresses for one host: the RTSP address, absent when RTSPPort is
-// no port number, and one HTTP address per non-empty path of the family.
+// The addresses for one host.  The RTSP address takes RTSPPort, or 554
+// when the text gave none or 0; a port above 65535 (or below 0, which no
+// text gives) cannot be reached, so then no RTSP address is made up.  One
+// HTTP address per non-empty path of the family; none without a family.
 struct AddressPart {
     std::string host;
     std::optional<std::string> rtsp;

@@ -263,6 +263,9 @@ std::string InspectText(const InspectView& view) {
         for (const HttpAddressEntry& entry : addresses.http) {
             Line(out, 2, entry.field, entry.address);
         }
+        if (!family) {
+            Line(out, 2, "HTTP", "(none: the model is not in the catalogue)");
+        }
     }
     return out;
 }

@@ -46,11 +46,15 @@ bool IsIPv4(const std::string& text) {
 // What a character that no host name holds says about the mistake.
 std::string ForeignCharacterProblem(std::string_view host, char c) {
     switch (c) {
-        case ':':
-            if (IsIPv6(std::string(host))) {
-                return "an IPv6 address is written in brackets, as [" + EscapeText(host) + "]";
+        case ':': {
+            const std::size_t zone = host.find('%');
+            const std::string address(host.substr(0, zone));
+            if (IsIPv6(address)) {
+                return "an IPv6 address is written in brackets, as [" + EscapeText(address) + "]" +
+                       (zone == std::string_view::npos ? "" : ", and without a zone index");
             }
             return "a port or a scheme does not belong in it";
+        }
         case '@': return "user information does not belong in it";
         case '/':
         case '?':
@@ -131,6 +135,13 @@ std::string HostProblem(std::string_view host) {
             return "an IPv6 address in brackets ends with \"]\", and no port follows it";
         }
         const std::string inside(host.substr(1, host.size() - 2));
+        // A zone index is only meaningful on this machine, and inet_pton
+        // would refuse it anyway; say why.
+        const std::size_t zone = inside.find('%');
+        if (zone != std::string::npos && IsIPv6(inside.substr(0, zone))) {
+            return "an IPv6 zone index (\"" + EscapeText(inside.substr(zone)) +
+                   "\") cannot stand in an address";
+        }
         if (!IsIPv6(inside)) {
             return "\"" + EscapeText(inside) + "\" in brackets is not an IPv6 address";
         }

@@ -16,6 +16,8 @@ namespace nimbrel::tool {
 // characters, one trailing dot allowed), an IPv4 address in dotted decimal,
 // or an IPv6 address in brackets.  A name whose last label is all digits
 // must be an IPv4 address, so "300.1.1.1" is refused, not taken as a name.
+// An IPv6 zone index ("%eth0") names an interface of this machine only and
+// is refused, as is an IPv6 address without brackets.
 std::string HostProblem(std::string_view host);
 
 // text with every byte that may not stand in an address's path written as
@@ -24,7 +26,8 @@ std::string HostProblem(std::string_view host);
 std::string PercentEncodePath(std::string_view text);
 
 // The port an RTSP address uses: the device's RTSPPort, or 554 when the
-// text gave none or 0; none when RTSPPort is no port number (above 65535).
+// text gave none or 0; none when RTSPPort is no port number (above 65535
+// or below 0).
 std::optional<std::int32_t> RtspPortOf(std::int32_t rtspPort);
 
 // "rtsp://HOST:PORT/ACCESS" and "http://HOST/PATH", host already checked.
