@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 
 #include "nimbrel.h"
 #include "sysinfo/sysinfo_lines.hpp"
@@ -103,12 +104,12 @@ constexpr std::int32_t HexDigitValue(char c) noexcept {
 
 // The first of rows 1 to 16 whose keyName begins key, or null.  Row 0,
 // Model, is read only by the first pass.
-const SysInfoKeyRow* FindSysInfoKey(const char* key) noexcept;
+const SysInfoKeyRow* FindSysInfoKey(std::string_view key) noexcept;
 
 // Tells whether row's key form accepts key under channelCount, and sets
 // indices to the channel and preset it names.  A count of 1 takes bare
 // per-channel keys, 2 or more takes them with a channel digit, 0 none.
-bool CheckKeyForm(const char* key, const SysInfoKeyRow& row, std::int32_t channelCount,
+bool CheckKeyForm(std::string_view key, const SysInfoKeyRow& row, std::int32_t channelCount,
                   KeyIndices& indices) noexcept;
 
 // Stores the value of a Model line into record.Model, rewriting a special

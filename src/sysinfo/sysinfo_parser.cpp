@@ -32,7 +32,7 @@ std::int32_t ReadModelLines(std::string_view text, SysInfoRecord& record) noexce
     std::int32_t channelCount = 0;
     std::size_t from = 0;
     for (;;) {
-        const std::size_t at = text.find(kModelKey, from);
+        const std::size_t at = FindName(text, from, kModelKey);
         if (at == std::string_view::npos) {
             return channelCount;
         }
@@ -52,22 +52,19 @@ std::int32_t ReadModelLines(std::string_view text, SysInfoRecord& record) noexce
 
 // Takes the line of scan.length characters at line, which holds an "=" at
 // scan.equals, when its key is one of rows 1 to 16 in a form channelCount
-// allows, and its value is not blanks only.  Key and value are trimmed
-// and copied with their NULs, exactly as splitting the line would leave
-// them; the pair's bytes behind the NULs are never read.
+// allows, and its value is not blanks only.  Key and value are the
+// trimmed sides of the line, exactly as splitting it into a pair would
+// leave them, read in place rather than copied.
 void ReadOtherLine(const char* line, LineScan scan, std::int32_t channelCount,
                    SysInfoRecord& record) noexcept {
-    SysInfoPair pair;
     std::size_t keyBegin = 0;
     std::size_t keyEnd = scan.equals;
     TrimBlanks(line, keyBegin, keyEnd);
-    const std::size_t keyLength = keyEnd - keyBegin;
-    if (keyLength == 0 || keyLength >= sizeof pair.key) {
-        return;  // an unusable key matches no row
+    const std::string_view key(line + keyBegin, keyEnd - keyBegin);
+    if (key.size() >= sizeof SysInfoPair::key) {
+        return;  // a key too long for the pair is not taken
     }
-    std::memcpy(pair.key, line + keyBegin, keyLength);
-    pair.key[keyLength] = '\0';
-    const SysInfoKeyRow* row = FindSysInfoKey(pair.key);
+    const SysInfoKeyRow* row = FindSysInfoKey(key);  // none for an empty key
     if (row == nullptr) {
         return;
     }
@@ -76,16 +73,14 @@ void ReadOtherLine(const char* line, LineScan scan, std::int32_t channelCount,
     std::size_t valueEnd = scan.length;
     const bool empty = valueBegin == valueEnd;
     TrimBlanks(line, valueBegin, valueEnd);
-    const std::size_t valueLength = valueEnd - valueBegin;
-    if (valueLength == 0 && !empty) {
+    if (valueBegin == valueEnd && !empty) {
         return;  // blanks only: no value
     }
-    std::memcpy(pair.value, line + valueBegin, valueLength);
-    pair.value[valueLength] = '\0';
+    const std::string_view value(line + valueBegin, valueEnd - valueBegin);
 
     KeyIndices indices;
-    if (CheckKeyForm(pair.key, *row, channelCount, indices)) {
-        StoreSysInfoValue(pair, *row, indices, record);
+    if (CheckKeyForm(key, *row, channelCount, indices)) {
+        StoreSysInfoValue(value, *row, indices, record);
     }
 }
 

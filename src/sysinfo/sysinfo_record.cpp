@@ -1,5 +1,7 @@
 #include "sysinfo/sysinfo_record.hpp"
 
+#include "catalogue/table_text.hpp"
+
 namespace nimbrel::sysinfo {
 
 namespace {
@@ -18,14 +20,13 @@ constexpr bool BitsAreDistinctPowersOfTwo(const TokenTable& table) {
     return true;
 }
 
-// The longest token must fit the 18 characters a trimmed piece may have.
+// The longest token must fit the 18 characters a trimmed piece may have,
+// and every token is zero-padded to its array's end, so that a piece
+// padded the same way is matched by one compare of the whole array.
 constexpr bool TokensFitPieces(const TokenTable& table) {
     for (std::size_t i = 0; i < table.count; ++i) {
-        std::size_t n = 0;
-        while (table.rows[i].token[n] != '\0') {
-            ++n;
-        }
-        if (n == 0 || n > 18) {
+        const std::size_t n = TextLength(table.rows[i].token);
+        if (n == 0 || n > 18 || !IsZeroPadded(table.rows[i].token)) {
             return false;
         }
     }

@@ -1,10 +1,10 @@
 #include "sysinfo/sysinfo_values.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
-#include "catalogue/table_text.hpp"
 #include "sysinfo/sysinfo_record.hpp"
 
 namespace nimbrel::sysinfo {
@@ -14,9 +14,9 @@ namespace {
 constexpr std::int32_t kIntegerLimit = std::numeric_limits<std::int32_t>::max();
 constexpr std::size_t kMaxVersionDigits = 4;
 
-bool AllDecimalDigits(const char* value) noexcept {
-    for (; *value != '\0'; ++value) {
-        if (!IsDecimalDigit(*value)) {
+bool AllDecimalDigits(std::string_view value) noexcept {
+    for (const char c : value) {
+        if (!IsDecimalDigit(c)) {
             return false;
         }
     }
@@ -56,20 +56,20 @@ Destination FindDestination(std::size_t row, KeyIndices indices, SysInfoRecord& 
 }
 
 // The value's first copyLength characters, then zeros up to copyLength.
-void StoreTextValue(const char* value, std::size_t copyLength, char* field) noexcept {
-    const std::size_t length = BoundedTextLength(value, copyLength);
-    std::memcpy(field, value, length);
+void StoreTextValue(std::string_view value, std::size_t copyLength, char* field) noexcept {
+    const std::size_t length = std::min(value.size(), copyLength);
+    std::memcpy(field, value.data(), length);
     std::memset(field + length, 0, copyLength - length);
 }
 
 // Digits only; saturates at 2147483647; the empty value is 0.
-void StoreIntegerValue(const char* value, std::int32_t& field) noexcept {
+void StoreIntegerValue(std::string_view value, std::int32_t& field) noexcept {
     if (!AllDecimalDigits(value)) {
         return;
     }
     std::int32_t number = 0;
-    for (; *value != '\0'; ++value) {
-        const std::int32_t digit = *value - '0';
+    for (const char c : value) {
+        const std::int32_t digit = c - '0';
         if (number > (kIntegerLimit - digit) / 10) {
             number = kIntegerLimit;
             break;
@@ -81,24 +81,31 @@ void StoreIntegerValue(const char* value, std::int32_t& field) noexcept {
 
 // Up to four digits: the first two (or one) are the major number, the
 // next two (or one) the minor; stored as (major << 16) + minor.
-void StoreVersionValue(const char* value, std::int32_t& field) noexcept {
-    const std::size_t length = BoundedTextLength(value, kMaxVersionDigits + 1);
-    if (length > kMaxVersionDigits || !AllDecimalDigits(value)) {
+void StoreVersionValue(std::string_view value, std::int32_t& field) noexcept {
+    if (value.size() > kMaxVersionDigits || !AllDecimalDigits(value)) {
         return;
     }
     std::int32_t major = 0;
     std::int32_t minor = 0;
-    for (std::size_t i = 0; i < length; ++i) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
         std::int32_t& part = i < 2 ? major : minor;
         part = part * 10 + (value[i] - '0');
     }
     field = major * 65536 + minor;
 }
 
-// The bit of the token that piece equals, or 0.
-std::int32_t TokenBit(const char* piece, const TokenTable& tokens) noexcept {
+// The bit of the token that the trimmed piece equals, or 0.  Every token
+// has a character, so an empty piece matches none.  Tokens sit zero-padded
+// in 16-byte arrays, so the piece is padded the same way and each row is
+// one fixed-size compare.
+std::int32_t TokenBit(std::string_view piece, const TokenTable& tokens) noexcept {
+    char padded[sizeof TokenRow::token] = {};
+    if (piece.size() >= sizeof padded) {
+        return 0;  // longer than any token
+    }
+    std::memcpy(padded, piece.data(), piece.size());
     for (std::size_t i = 0; i < tokens.count; ++i) {
-        if (TextEquals(piece, tokens.rows[i].token)) {
+        if (std::memcmp(padded, tokens.rows[i].token, sizeof padded) == 0) {
             return tokens.rows[i].bitValue;
         }
     }
@@ -106,40 +113,40 @@ std::int32_t TokenBit(const char* piece, const TokenTable& tokens) noexcept {
 }
 
 // Comma-separated tokens, each trimmed; the set of their bits joins the
-// field's.  The set is a set: a repeated token changes nothing.
-void StoreTokenSetValue(const char* value, const TokenTable& tokens, std::int32_t& field) noexcept {
-    const char* piece = value;
+// field's.  The set is a set: a repeated token changes nothing.  A piece
+// of more than kTokenPieceSize characters before trimming matches nothing.
+void StoreTokenSetValue(std::string_view value, const TokenTable& tokens,
+                        std::int32_t& field) noexcept {
     for (;;) {
-        const char* end = std::strchr(piece, ',');
-        const std::size_t length =
-            end != nullptr ? static_cast<std::size_t>(end - piece) : std::strlen(piece);
-        if (length <= kTokenPieceSize) {
-            char trimmed[kTokenPieceSize] = {};
-            if (TrimCopy(piece, 0, length, trimmed, kTokenPieceSize - 1) == 1) {
-                field |= TokenBit(trimmed, tokens);
-            }
+        const std::size_t comma = value.find(',');
+        const std::string_view piece = value.substr(0, comma);
+        if (piece.size() <= kTokenPieceSize) {
+            std::size_t begin = 0;
+            std::size_t end = piece.size();
+            TrimBlanks(piece.data(), begin, end);
+            field |= TokenBit(piece.substr(begin, end - begin), tokens);
         }
-        if (end == nullptr) {
+        if (comma == std::string_view::npos) {
             return;
         }
-        piece = end + 1;
+        value.remove_prefix(comma + 1);
     }
 }
 
 }  // namespace
 
-void StoreSysInfoValue(const SysInfoPair& pair, const SysInfoKeyRow& row, KeyIndices indices,
+void StoreSysInfoValue(std::string_view value, const SysInfoKeyRow& row, KeyIndices indices,
                        SysInfoRecord& record) noexcept {
     const auto rowIndex = static_cast<std::size_t>(&row - SysInfoKeyTable);
     const Destination destination = FindDestination(rowIndex, indices, record);
     switch (row.storeKind) {
         case StoreText:
-            StoreTextValue(pair.value, static_cast<std::size_t>(row.copyLength), destination.text);
+            StoreTextValue(value, static_cast<std::size_t>(row.copyLength), destination.text);
             return;
-        case StoreInteger: StoreIntegerValue(pair.value, *destination.integer); return;
-        case StoreVersion: StoreVersionValue(pair.value, *destination.integer); return;
+        case StoreInteger: StoreIntegerValue(value, *destination.integer); return;
+        case StoreVersion: StoreVersionValue(value, *destination.integer); return;
         case StoreTokenSet:
-            StoreTokenSetValue(pair.value, *destination.tokens, *destination.integer);
+            StoreTokenSetValue(value, *destination.tokens, *destination.integer);
             return;
         case StoreModel: return;  // Model lines are stored by the first pass only
     }
