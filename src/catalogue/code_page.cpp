@@ -1,11 +1,26 @@
 #include "catalogue/code_page.hpp"
 
+#include <cstring>
+
+#include "catalogue/table_text.hpp"
+
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #endif
 
 namespace nimbrel::catalogue {
+
+namespace {
+
+// Whether the system's code page can have lead bytes at all.
+#if defined(_WIN32)
+constexpr bool kSystemHasLeadBytes = true;
+#else
+constexpr bool kSystemHasLeadBytes = false;
+#endif
+
+}  // namespace
 
 bool IsSystemLeadByte(unsigned char byte) noexcept {
 #if defined(_WIN32)
@@ -18,6 +33,12 @@ bool IsSystemLeadByte(unsigned char byte) noexcept {
 
 std::size_t CopyWholeCharacters(char* dst, const char* src, std::size_t limit,
                                 LeadBytePredicate isLeadByte) noexcept {
+    if (!kSystemHasLeadBytes && isLeadByte == &IsSystemLeadByte) {
+        // Every byte stands alone: the copy is the text up to its NUL or limit.
+        const std::size_t length = BoundedTextLength(src, limit);
+        std::memcpy(dst, src, length);
+        return length;
+    }
     std::size_t i = 0;
     while (i < limit && src[i] != '\0') {
         const bool lead = isLeadByte(static_cast<unsigned char>(src[i]));

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "catalogue/catalogue_tables.hpp"
+#include "catalogue/model_index.hpp"
 
 namespace nimbrel::catalogue {
 
@@ -36,15 +37,12 @@ std::int32_t DeriveFriendlyName(const char* model, char* out,
     if (length < kFriendlyNameLength) {
         return NIMBREL_E_NOT_FOUND;
     }
-    for (const auto& row : ModelFamilyTable) {
-        if (BeginsWith(model, row.model)) {
-            const std::size_t copied =
-                CopyWholeCharacters(out, model, kFriendlyNameLength, isLeadByte);
-            out[copied] = '\0';
-            return NIMBREL_OK;
-        }
+    if (FindModelRow(model) == kNoModelRow) {
+        return NIMBREL_E_NOT_FOUND;
     }
-    return NIMBREL_E_NOT_FOUND;
+    const std::size_t copied = CopyWholeCharacters(out, model, kFriendlyNameLength, isLeadByte);
+    out[copied] = '\0';
+    return NIMBREL_OK;
 }
 
 }  // namespace nimbrel::catalogue

@@ -1,49 +1,63 @@
 #include "catalogue/server_param_lookup.hpp"
 
-#include <cstring>
+#include <array>
+#include <cstdint>
 
 #include "catalogue/catalogue_tables.hpp"
 #include "catalogue/friendly_name.hpp"
+#include "catalogue/model_index.hpp"
+#include "catalogue/small_copy.hpp"
 
 namespace nimbrel::catalogue {
 
 namespace {
 
-// The family code of the first model row that name begins with, or null.
-const char* FindFamilyCode(const char* name) noexcept {
-    for (const auto& row : ModelFamilyTable) {
-        if (BeginsWith(name, row.model)) {
-            return row.family;
-        }
-    }
-    return nullptr;
-}
+// The ten path fields, in record order; all have the same size.
+using PathField = char (ServerParamRecord::*)[sizeof(ServerParamRecord::mediaPath)];
+constexpr PathField kPathFields[] = {
+    &ServerParamRecord::mediaPath,         &ServerParamRecord::downstreamPath,
+    &ServerParamRecord::upstreamPath,      &ServerParamRecord::quadViewPath,
+    &ServerParamRecord::cameraControlPath, &ServerParamRecord::recallPath,
+    &ServerParamRecord::presetPath,        &ServerParamRecord::getDIPath,
+    &ServerParamRecord::setDOPath,         &ServerParamRecord::sendDataPath,
+};
+constexpr std::size_t kPathFieldCount = std::size(kPathFields);
 
-// The parameter row whose name is family, or null.
-const ServerParamRecord* FindFamilyParams(const char* family) noexcept {
-    for (const auto& row : FamilyParamTable) {
-        if (TextEquals(row.name, family)) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
+// The bytes each text field of a parameter row copies: its text and NUL.
+struct TextCopyLengths {
+    std::uint8_t path[kPathFieldCount];
+    std::uint8_t auxText;
+};
 
-// Copies a table text and its NUL; the bytes behind the NUL stay as they are.
 template <std::size_t N>
-void CopyTextField(char (&dst)[N], const char (&src)[N]) noexcept {
-    std::memcpy(dst, src, BoundedTextLength(src, N - 1) + 1);
+constexpr std::uint8_t CopyLength(const char (&field)[N]) {
+    return static_cast<std::uint8_t>(BoundedTextLength(field, N - 1) + 1);
 }
+
+constexpr std::array<TextCopyLengths, kFamilyParamRows> MakeTextCopyLengths() {
+    std::array<TextCopyLengths, kFamilyParamRows> lengths{};
+    for (std::size_t row = 0; row < kFamilyParamRows; ++row) {
+        for (std::size_t field = 0; field < kPathFieldCount; ++field) {
+            lengths[row].path[field] = CopyLength(FamilyParamTable[row].*kPathFields[field]);
+        }
+        lengths[row].auxText = CopyLength(FamilyParamTable[row].auxText);
+    }
+    return lengths;
+}
+
+constexpr std::array<TextCopyLengths, kFamilyParamRows> kTextCopyLengths = MakeTextCopyLengths();
 
 }  // namespace
 
 std::int32_t LookupServerParams(const char* friendlyName, ServerParamRecord* params,
                                 LeadBytePredicate isLeadByte) noexcept {
-    const char* family = FindFamilyCode(friendlyName);
-    const ServerParamRecord* row = family != nullptr ? FindFamilyParams(family) : nullptr;
-    if (row == nullptr) {
+    const std::size_t modelRow = FindModelRow(friendlyName);
+    if (modelRow == kNoModelRow) {
         return NIMBREL_E_NOT_FOUND;
     }
+    const ServerParamRecord* row = &FamilyParamsOfModelRow(modelRow);
+    const TextCopyLengths& lengths =
+        kTextCopyLengths[static_cast<std::size_t>(row - FamilyParamTable)];
 
     const std::size_t nameLength =
         CopyWholeCharacters(params->name, friendlyName, kRecordNameLength, isLeadByte);
@@ -55,18 +69,12 @@ std::int32_t LookupServerParams(const char* friendlyName, ServerParamRecord* par
     params->doNumber = row->doNumber;
     params->videoCodecMask = row->videoCodecMask;
     params->audioCodecMask = row->audioCodecMask;
-    CopyTextField(params->mediaPath, row->mediaPath);
-    CopyTextField(params->downstreamPath, row->downstreamPath);
-    CopyTextField(params->upstreamPath, row->upstreamPath);
-    CopyTextField(params->quadViewPath, row->quadViewPath);
-    CopyTextField(params->cameraControlPath, row->cameraControlPath);
-    CopyTextField(params->recallPath, row->recallPath);
-    CopyTextField(params->presetPath, row->presetPath);
-    CopyTextField(params->getDIPath, row->getDIPath);
-    CopyTextField(params->setDOPath, row->setDOPath);
-    CopyTextField(params->sendDataPath, row->sendDataPath);
+    // Each table text with its NUL; the bytes behind the NUL stay as they are.
+    for (std::size_t field = 0; field < kPathFieldCount; ++field) {
+        CopySmall(params->*kPathFields[field], row->*kPathFields[field], lengths.path[field]);
+    }
     params->auxValue1 = row->auxValue1;
-    CopyTextField(params->auxText, row->auxText);
+    CopySmall(params->auxText, row->auxText, lengths.auxText);
     params->auxValue2 = row->auxValue2;
     params->auxValue3 = row->auxValue3;
     params->auxValue4 = row->auxValue4;

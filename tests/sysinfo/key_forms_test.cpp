@@ -87,6 +87,35 @@ TEST(FindSysInfoKey, FirstRowWhoseNameBeginsTheKey) {
     }
 }
 
+// The scan FindSysInfoKey's index stands in for: rows 1 to 16 from the
+// top, the first whose name begins key.
+const SysInfoKeyRow* ScanForKeyRow(const std::string& key) {
+    for (std::size_t i = 1; i < nimbrel::sysinfo::kSysInfoKeyRows; ++i) {
+        const SysInfoKeyRow& row = nimbrel::sysinfo::SysInfoKeyTable[i];
+        if (key.starts_with(row.keyName)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+TEST(FindSysInfoKey, EveryByteInEveryPlaceFindsWhatTheScanFinds) {
+    for (const SysInfoKeyRow& row : nimbrel::sysinfo::SysInfoKeyTable) {
+        const std::string name = std::string(row.keyName) + "F-9";
+        for (std::size_t length = 0; length <= name.size(); ++length) {
+            const std::string key = name.substr(0, length);
+            ASSERT_EQ(FindSysInfoKey(key), ScanForKeyRow(key)) << key;
+        }
+        for (std::size_t place = 0; place < name.size(); ++place) {
+            for (int byte = 1; byte < 256; ++byte) {
+                std::string key = name;
+                key[place] = static_cast<char>(byte);
+                ASSERT_EQ(FindSysInfoKey(key), ScanForKeyRow(key)) << key;
+            }
+        }
+    }
+}
+
 TEST(CheckKeyForm, AcceptsTheFormOfTheChannelCount) {
     struct Case {
         const char* key;

@@ -1,0 +1,24 @@
+// The first ModelFamilyTable row a name begins with, found without
+// comparing the name with every row, and the FamilyParamTable row of each
+// model row's family, resolved at compile time.  Both give exactly what a
+// scan of the tables from row 0 gives: the index only narrows the rows to
+// those whose first characters match, and they are tried in row order.
+#pragma once
+
+#include <cstddef>
+
+#include "catalogue/catalogue_tables.hpp"
+
+namespace nimbrel::catalogue {
+
+// What FindModelRow returns when no row matches.
+inline constexpr std::size_t kNoModelRow = kModelFamilyRows;
+
+// The first row of ModelFamilyTable whose model begins name, or
+// kNoModelRow.  name is not read past its NUL.
+std::size_t FindModelRow(const char* name) noexcept;
+
+// The parameter row of the family that model row modelRow names.
+const ServerParamRecord& FamilyParamsOfModelRow(std::size_t modelRow) noexcept;
+
+}  // namespace nimbrel::catalogue
