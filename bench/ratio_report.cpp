@@ -82,7 +82,7 @@ const RatioTarget* RatioReporter::TargetOf(const std::string& group) const {
 int RatioReporter::PrintRatios(std::ostream& out) const {
     int missed = 0;
     out << "\n"
-        << Pad("group", 28, false) << Pad("nimbrel", 12, true) << Pad("floor", 12, true)
+        << Pad("group", 32, false) << Pad("nimbrel", 12, true) << Pad("floor", 12, true)
         << Pad("inih", 12, true) << Pad("x floor", 10, true) << Pad("target", 9, true)
         << Pad("inih/nimbrel", 14, true) << Pad("target", 9, true) << "\n";
     for (const std::string& group : order_) {
@@ -94,7 +94,7 @@ int RatioReporter::PrintRatios(std::ostream& out) const {
         const auto floor = ns.find("floor");
         const auto inih = ns.find("inih");
         const RatioTarget* target = TargetOf(group);
-        std::string line = Pad(group, 28, false) + Pad(FormatTime(own->second), 12, true) +
+        std::string line = Pad(group, 32, false) + Pad(FormatTime(own->second), 12, true) +
                            Pad(floor != ns.end() ? FormatTime(floor->second) : "-", 12, true) +
                            Pad(inih != ns.end() ? FormatTime(inih->second) : "-", 12, true);
         std::string timesFloor = "-";

@@ -1,9 +1,5 @@
 #include "catalogue/code_page.hpp"
 
-#include <cstring>
-
-#include "catalogue/table_text.hpp"
-
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -34,9 +30,12 @@ bool IsSystemLeadByte(unsigned char byte) noexcept {
 std::size_t CopyWholeCharacters(char* dst, const char* src, std::size_t limit,
                                 LeadBytePredicate isLeadByte) noexcept {
     if (!kSystemHasLeadBytes && isLeadByte == &IsSystemLeadByte) {
-        // Every byte stands alone: the copy is the text up to its NUL or limit.
-        const std::size_t length = BoundedTextLength(src, limit);
-        std::memcpy(dst, src, length);
+        // Every byte stands alone: the copy is the text up to its NUL or
+        // limit, a dozen bytes as a rule, copied as it is measured.
+        std::size_t length = 0;
+        for (; length < limit && src[length] != '\0'; ++length) {
+            dst[length] = src[length];
+        }
         return length;
     }
     std::size_t i = 0;

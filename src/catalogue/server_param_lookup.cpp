@@ -50,8 +50,10 @@ constexpr std::array<TextCopyLengths, kFamilyParamRows> kTextCopyLengths = MakeT
 }  // namespace
 
 std::int32_t LookupServerParams(const char* friendlyName, ServerParamRecord* params,
-                                LeadBytePredicate isLeadByte) noexcept {
-    const std::size_t modelRow = FindModelRow(friendlyName);
+                                LeadBytePredicate isLeadByte, std::size_t modelRow) noexcept {
+    if (modelRow == kNoModelRow) {
+        modelRow = FindModelRow(friendlyName);
+    }
     if (modelRow == kNoModelRow) {
         return NIMBREL_E_NOT_FOUND;
     }
@@ -94,9 +96,11 @@ int32_t NIMBREL_CALL Nimbrel_GetParamForServer(const char* deviceModel, ServerPa
     using namespace nimbrel::catalogue;
     // Room for any derived name; the derivation writes at most 12 bytes.
     char friendlyName[20] = {};
-    const std::int32_t derived = DeriveFriendlyName(deviceModel, friendlyName, IsSystemLeadByte);
+    std::size_t modelRow = kNoModelRow;
+    const std::int32_t derived =
+        DeriveFriendlyName(deviceModel, friendlyName, IsSystemLeadByte, modelRow);
     if (derived < 0) {
         return derived;
     }
-    return LookupServerParams(friendlyName, params, IsSystemLeadByte);
+    return LookupServerParams(friendlyName, params, IsSystemLeadByte, modelRow);
 }

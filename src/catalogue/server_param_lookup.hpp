@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "catalogue/code_page.hpp"
+#include "catalogue/model_index.hpp"
 #include "nimbrel.h"
 
 namespace nimbrel::catalogue {
@@ -16,8 +17,10 @@ inline constexpr std::size_t kRecordNameLength = sizeof(ServerParamRecord::name)
 // Fills params from the family of the first model prefix that friendlyName
 // begins with and returns NIMBREL_OK; name receives friendlyName cut to 39
 // characters.  Returns NIMBREL_E_NOT_FOUND with params untouched when no
-// prefix matches.
+// prefix matches.  modelRow, when not kNoModelRow, is that prefix's row,
+// already known to the caller.
 std::int32_t LookupServerParams(const char* friendlyName, ServerParamRecord* params,
-                                LeadBytePredicate isLeadByte) noexcept;
+                                LeadBytePredicate isLeadByte,
+                                std::size_t modelRow = kNoModelRow) noexcept;
 
 }  // namespace nimbrel::catalogue
