@@ -213,8 +213,9 @@ std::string InspectText(const InspectView& view) {
     const FamilyPart* family = view.family ? &*view.family : nullptr;
     std::string out;
     Line(out, 0, "Model", OrNone(device.model));
-    Line(out, 0, "FriendlyName", family ? EscapeText(family->friendlyName) : kNotInCatalogue);
-    Line(out, 0, "Family", family ? OrNone(family->family) : kNotInCatalogue);
+    Line(out, 0, "FriendlyName",
+         family != nullptr ? EscapeText(family->friendlyName) : kNotInCatalogue);
+    Line(out, 0, "Family", family != nullptr ? OrNone(family->family) : kNotInCatalogue);
     Line(out, 0, "HostName", OrNone(device.hostName));
     Line(out, 0, "Channel count",
          device.channelCount ? std::to_string(*device.channelCount) : "(unknown)");
@@ -224,7 +225,7 @@ std::string InspectText(const InspectView& view) {
     // column stands alone.
     std::vector<TableRow> codecs;
     std::vector<TableRow> counts;
-    if (family) {
+    if (family != nullptr) {
         codecs.push_back({0, "Codecs", {"device and family", "device only", "family only"}});
         for (const auto& [name, comparison] :
              {std::pair{"VideoCodec", &family->video}, std::pair{"AudioCodec", &family->audio}}) {
@@ -263,7 +264,7 @@ std::string InspectText(const InspectView& view) {
         for (const HttpAddressEntry& entry : addresses.http) {
             Line(out, 2, entry.field, entry.address);
         }
-        if (!family) {
+        if (family == nullptr) {
             Line(out, 2, "HTTP", "(none: the model is not in the catalogue)");
         }
     }

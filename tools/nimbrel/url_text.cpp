@@ -85,6 +85,70 @@ std::string LabelProblem(std::string_view label) {
     return {};
 }
 
+// A problem of host, which begins with "[", as an IPv6 address in
+// brackets, or "".
+std::string BracketedProblem(std::string_view host) {
+    if (host.size() < 2 || host.back() != ']') {
+        return "an IPv6 address in brackets ends with \"]\", and no port follows it";
+    }
+    const std::string inside(host.substr(1, host.size() - 2));
+    // A zone index is only meaningful on this machine, and inet_pton
+    // would refuse it anyway; say why.
+    const std::size_t zone = inside.find('%');
+    if (zone != std::string::npos && IsIPv6(inside.substr(0, zone))) {
+        return "an IPv6 zone index (\"" + EscapeText(inside.substr(zone)) +
+               "\") cannot stand in an address";
+    }
+    if (IsIPv4(inside)) {
+        return "an IPv4 address is written without brackets";
+    }
+    if (!IsIPv6(inside)) {
+        return "\"" + EscapeText(inside) + "\" in brackets is not an IPv6 address";
+    }
+    return {};
+}
+
+// A problem of host, non-empty and of letters, digits, "-" and "." only,
+// as a host name or an IPv4 address, or "".
+std::string NameProblem(std::string_view host) {
+    // The one trailing dot of an absolute name is allowed; it does not
+    // count towards the length.
+    std::string_view name = host;
+    const bool trailingDot = name.back() == '.';
+    if (trailingDot) {
+        name.remove_suffix(1);
+    }
+    if (name.size() > kMaxHostNameLength) {
+        return "it is longer than 253 characters";
+    }
+    std::string_view lastLabel;
+    for (std::string_view rest = name;;) {
+        const std::size_t dot = rest.find('.');
+        lastLabel = rest.substr(0, dot);
+        std::string problem = LabelProblem(lastLabel);
+        if (!problem.empty()) {
+            return problem;
+        }
+        if (dot == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(dot + 1);
+    }
+
+    // No top-level domain is all digits: such a host is meant as an IPv4
+    // address and must be a valid one.
+    if (IsAllDigits(lastLabel)) {
+        if (trailingDot) {
+            return "an IPv4 address takes no trailing dot";
+        }
+        if (!IsIPv4(std::string(name))) {
+            return "a name that ends in a number must be an IPv4 address, four dot-separated "
+                   "decimal numbers from 0 to 255";
+        }
+    }
+    return {};
+}
+
 bool KeptInPath(char c) {
     if (IsAsciiLetter(c) || IsAsciiDigit(c)) {
         return true;
@@ -131,64 +195,14 @@ std::string HostProblem(std::string_view host) {
         return "it is empty";
     }
     if (host.front() == '[') {
-        if (host.size() < 2 || host.back() != ']') {
-            return "an IPv6 address in brackets ends with \"]\", and no port follows it";
-        }
-        const std::string inside(host.substr(1, host.size() - 2));
-        // A zone index is only meaningful on this machine, and inet_pton
-        // would refuse it anyway; say why.
-        const std::size_t zone = inside.find('%');
-        if (zone != std::string::npos && IsIPv6(inside.substr(0, zone))) {
-            return "an IPv6 zone index (\"" + EscapeText(inside.substr(zone)) +
-                   "\") cannot stand in an address";
-        }
-        if (!IsIPv6(inside)) {
-            return "\"" + EscapeText(inside) + "\" in brackets is not an IPv6 address";
-        }
-        return {};
+        return BracketedProblem(host);
     }
     for (const char c : host) {
         if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '-' && c != '.') {
             return ForeignCharacterProblem(host, c);
         }
     }
-
-    // The one trailing dot of an absolute name is allowed; it does not
-    // count towards the length.
-    std::string_view name = host;
-    const bool trailingDot = name.back() == '.';
-    if (trailingDot) {
-        name.remove_suffix(1);
-    }
-    if (name.size() > kMaxHostNameLength) {
-        return "it is longer than 253 characters";
-    }
-    std::string_view lastLabel;
-    for (std::string_view rest = name;;) {
-        const std::size_t dot = rest.find('.');
-        lastLabel = rest.substr(0, dot);
-        std::string problem = LabelProblem(lastLabel);
-        if (!problem.empty()) {
-            return problem;
-        }
-        if (dot == std::string_view::npos) {
-            break;
-        }
-        rest.remove_prefix(dot + 1);
-    }
-
-    // No top-level domain is all digits: such a host is meant as an IPv4
-    // address and must be a valid one.
-    if (IsAllDigits(lastLabel)) {
-        if (trailingDot) {
-            return "an IPv4 address takes no trailing dot";
-        }
-        if (!IsIPv4(std::string(name))) {
-            return "a name that ends in a number must be an IPv4 address, four dot-separated "
-                   "decimal numbers from 0 to 255";
-        }
-    }
-    return {};
+    return NameProblem(host);
 }
 
 std::string PercentEncodePath(std::string_view text) {
