@@ -64,6 +64,17 @@ const FailureCase kFailures[] = {
      2,
      "nimbrel: cannot read \"" NIMBREL_SCRATCH_DIR "\": Is a directory",
      ""},
+    {"InspectMissingFile",
+     {"inspect", NIMBREL_SCRATCH_DIR "/does-not-exist.txt", "--host", "cam"},
+     2,
+     "nimbrel: cannot read \"" NIMBREL_SCRATCH_DIR
+     "/does-not-exist.txt\": No such file or directory",
+     ""},
+    {"InspectJsonDirectory",
+     {"inspect", "--json", NIMBREL_SCRATCH_DIR},
+     2,
+     "nimbrel: cannot read \"" NIMBREL_SCRATCH_DIR "\": Is a directory",
+     ""},
     {"NoSubcommand",
      {},
      64,
@@ -104,6 +115,11 @@ const FailureCase kFailures[] = {
      64,
      "nimbrel: The following argument was not expected: --pretty",
      "Usage: nimbrel parse [OPTIONS] [FILE]"},
+    {"InspectTwoFiles",
+     {"inspect", "a.txt", "b.txt"},
+     64,
+     "nimbrel: The following argument was not expected: b.txt",
+     "Usage: nimbrel inspect [OPTIONS] [FILE]"},
     {"ModelsExtraArgument",
      {"models", "extra"},
      64,
@@ -141,8 +157,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToolFailure, ::testing::ValuesIn(kFailures),
 TEST(ToolFailures, ClosedStandardInputIsUnreadable) {
     RunOptions options;
     options.stdinMode = Stdin::kClosed;
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"parse"}, {"parse", "-"}, {"parse", "--json", "-"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"parse"},
+                                                 {"parse", "-"},
+                                                 {"parse", "--json", "-"},
+                                                 {"inspect"},
+                                                 {"inspect", "--host", "cam", "-"}}) {
         const ToolRun run = RunTool(args, options);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
@@ -179,7 +198,7 @@ TEST(ToolFailures, HelpIsPrintedOnStandardOutput) {
     EXPECT_EQ(top.status, 0);
     EXPECT_EQ(top.err, "");
     EXPECT_NE(top.out.find("Usage: nimbrel [OPTIONS] SUBCOMMAND\n"), std::string::npos);
-    for (const char* sub : {"parse", "lookup", "models", "version"}) {
+    for (const char* sub : {"parse", "lookup", "models", "inspect", "version"}) {
         EXPECT_NE(top.out.find(std::string("\n  ") + sub + " "), std::string::npos) << sub;
     }
 

@@ -150,6 +150,10 @@ std::string ExpectedPath(std::string_view name) {
     return std::string(NIMBREL_EXPECTED_DIR) + "/" + std::string(name);
 }
 
+std::string FixturePath(std::string_view name) {
+    return std::string(NIMBREL_FIXTURES_DIR) + "/" + std::string(name) + ".txt";
+}
+
 ScratchFile::ScratchFile(std::string_view bytes) {
     std::string pattern = std::string(NIMBREL_SCRATCH_DIR) + "/input-XXXXXX";
     const int fd = mkstemp(pattern.data());

@@ -34,6 +34,7 @@ std::string ReadFile(const std::string& path);
 
 std::string ExamplePath(std::string_view device);  // examples/devices/<device>.txt
 std::string ExpectedPath(std::string_view name);   // tests/tools/expected/<name>
+std::string FixturePath(std::string_view name);    // tests/tools/fixtures/<name>.txt
 
 // A file holding the given bytes for the lifetime of the object.
 class ScratchFile {
