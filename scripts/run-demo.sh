@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the nimbrel tool (and the example host)
-# and shows it at work: the record of the example video server's text, then
-# the family parameters of the model that the record names.
+# and shows it at work: the record of the example video server's text, the
+# family parameters of the model that the record names, then the device held
+# against its family with the addresses at the host name it reports.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh base tool >/dev/null
@@ -20,3 +21,10 @@ model=$("$nimbrel" parse "$text" | sed -n 's/^Model  *//p')
 echo
 echo "\$ nimbrel lookup ${model}"
 "$nimbrel" lookup "$model"
+
+# The host name the device reports for itself; inspect only writes the
+# addresses out and connects to nothing.
+host=$("$nimbrel" parse "$text" | sed -n 's/^HostName  *//p')
+echo
+echo "\$ nimbrel inspect ${text} --host ${host}"
+"$nimbrel" inspect "$text" --host "$host"
