@@ -53,12 +53,23 @@ std::string SixteenChannelServerText() {
         "MotionDetectionMethod=1\n"
         "StreamingProtocol=SG_JPEG_HTTP,MP_MJPEG_HTTP,RTSP_RTP_UDP,RTSP_RTP_TCP\n"
         "SerialNumber=00408C77F016\n"
-        "FirmwareVersion=2.11.4\n";
+        "FirmwareVersion=2.11.4\n"
+        "MACAddress=00:40:8C:77:F0:16\n"
+        "IPAddress=10.20.0.16\n"
+        "Netmask=255.255.0.0\n"
+        "Gateway=10.20.0.1\n"
+        "DNSServer=10.20.0.2\n"
+        "NTPServer=10.20.0.3\n"
+        "DHCP=off\n"
+        "TimeZone=GMT+00:00\n"
+        "Language=en\n"
+        "UpTime=1234567\n";
     for (int channel = 0; channel < 16; ++channel) {
         const char c = kHexDigits[channel];
         text += std::string("Location") + c + "=Depot camera " + std::to_string(channel + 1) + "\n";
         text += std::string("PTZEnabled") + c + "=" + (channel % 3 == 0 ? "1" : "0") + "\n";
         text += std::string("Resolution") + c + "=704x576\n";
+        text += std::string("Brightness") + c + "=50\n";
         for (int preset = 0; preset < 10; ++preset) {
             text += std::string("Preset") + c + "-" + kHexDigits[preset] + "=Position " +
                     std::to_string(preset + 1) + " of camera " + std::to_string(channel + 1) + "\n";

@@ -1,8 +1,6 @@
 #include "sysinfo/sysinfo_keys.hpp"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstring>
 
 #include "catalogue/catalogue_tables.hpp"
@@ -61,88 +59,7 @@ static_assert(SysInfoKeyTable[kRTSPAccessNameRow].copyLength + 1 <
 static_assert(SysInfoKeyTable[kPresetRow].copyLength == NIMBREL_PRESET_NAME_SIZE);
 static_assert(SysInfoKeyTable[kStreamingProtocolRow].keyForm == KeyExact);
 
-// Rows 1 to 16 by the first byte of their name: bit i stands for row i.
-// Walking a byte's bits upwards visits its rows in table order, so the
-// first row that matches is the one a scan of the whole table finds.
-using RowMask = std::uint32_t;
-static_assert(kSysInfoKeyRows <= 32);
-
-constexpr std::array<RowMask, 256> MakeRowsByFirstByte() {
-    std::array<RowMask, 256> rows{};
-    for (std::size_t i = kModelRow + 1; i < kSysInfoKeyRows; ++i) {
-        rows[static_cast<unsigned char>(SysInfoKeyTable[i].keyName[0])] |= RowMask{1} << i;
-    }
-    return rows;
-}
-
-constexpr std::array<RowMask, 256> kRowsByFirstByte = MakeRowsByFirstByte();
-static_assert(kRowsByFirstByte[0] == 0);  // an empty key begins no name
-
-// True when the first length bytes of key, which has at least that many,
-// equal name's.  A loop: names are short, shorter than a call to memcmp.
-bool HasPrefix(std::string_view key, const char* name, std::size_t length) noexcept {
-    for (std::size_t i = 0; i < length; ++i) {
-        if (key[i] != name[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// True when key has exactly extra characters behind its nameLength first.
-bool HasSuffixLength(std::string_view key, std::size_t nameLength, std::size_t extra) noexcept {
-    return key.size() == nameLength + extra;
-}
-
 }  // namespace
-
-const SysInfoKeyRow* FindSysInfoKey(std::string_view key) noexcept {
-    if (key.empty()) {
-        return nullptr;
-    }
-    for (RowMask rows = kRowsByFirstByte[static_cast<unsigned char>(key[0])]; rows != 0;
-         rows &= rows - 1) {
-        const SysInfoKeyRow& row = SysInfoKeyTable[std::countr_zero(rows)];
-        const auto nameLength = static_cast<std::size_t>(row.nameLength);
-        if (key.size() >= nameLength && HasPrefix(key, row.keyName, nameLength)) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
-bool CheckKeyForm(std::string_view key, const SysInfoKeyRow& row, std::int32_t channelCount,
-                  KeyIndices& indices) noexcept {
-    const auto n = static_cast<std::size_t>(row.nameLength);
-    const char* suffix = key.data() + n;  // read only where the length shows it is there
-    switch (row.keyForm) {
-        case KeyExact: return HasSuffixLength(key, n, 0);
-        case KeyChannel:
-            if (channelCount == 1) {
-                indices.channel = 0;
-                return HasSuffixLength(key, n, 0);
-            }
-            if (channelCount >= 2 && HasSuffixLength(key, n, 1) && HexDigitValue(suffix[0]) >= 0) {
-                indices.channel = HexDigitValue(suffix[0]);
-                return true;
-            }
-            return false;
-        case KeyChannelPreset:
-            if (channelCount == 1 && HasSuffixLength(key, n, 1) && IsDecimalDigit(suffix[0])) {
-                indices.channel = 0;
-                indices.preset = suffix[0] - '0';
-                return true;
-            }
-            if (channelCount >= 2 && HasSuffixLength(key, n, 3) && HexDigitValue(suffix[0]) >= 0 &&
-                suffix[1] == '-' && IsDecimalDigit(suffix[2])) {
-                indices.channel = HexDigitValue(suffix[0]);
-                indices.preset = suffix[2] - '0';
-                return true;
-            }
-            return false;
-    }
-    return false;
-}
 
 std::int32_t StoreModelValue(const SysInfoPair& pair, SysInfoRecord& record) noexcept {
     const char* value = pair.value;

@@ -2,6 +2,8 @@
 // the Model line that fixes the channel count those forms depend on.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -102,15 +104,101 @@ constexpr std::int32_t HexDigitValue(char c) noexcept {
     return -1;
 }
 
+// The parser calls these two once a line; they are inline so that the
+// line's work stays in one function, without calls in its loop.
+
+namespace detail {
+
+// Rows 1 to 16 by the first byte of their name: bit i stands for row i.
+// Walking a byte's bits upwards visits its rows in table order, so the
+// first row that matches is the one a scan of the whole table finds.
+using RowMask = std::uint32_t;
+static_assert(kSysInfoKeyRows <= 32);
+
+constexpr std::array<RowMask, 256> MakeRowsByFirstByte() {
+    std::array<RowMask, 256> rows{};
+    for (std::size_t i = kModelRow + 1; i < kSysInfoKeyRows; ++i) {
+        rows[static_cast<unsigned char>(SysInfoKeyTable[i].keyName[0])] |= RowMask{1} << i;
+    }
+    return rows;
+}
+
+inline constexpr std::array<RowMask, 256> kRowsByFirstByte = MakeRowsByFirstByte();
+static_assert(kRowsByFirstByte[0] == 0);  // an empty key begins no name
+
+// True when the first length bytes of key, which has at least that many,
+// equal name's.  A loop: names are short, shorter than a call to memcmp.
+inline bool HasPrefix(std::string_view key, const char* name, std::size_t length) noexcept {
+    for (std::size_t i = 0; i < length; ++i) {
+        if (key[i] != name[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// True when key has exactly extra characters behind its nameLength first.
+inline bool HasSuffixLength(std::string_view key, std::size_t nameLength,
+                            std::size_t extra) noexcept {
+    return key.size() == nameLength + extra;
+}
+
+}  // namespace detail
+
 // The first of rows 1 to 16 whose keyName begins key, or null.  Row 0,
 // Model, is read only by the first pass.
-const SysInfoKeyRow* FindSysInfoKey(std::string_view key) noexcept;
+inline const SysInfoKeyRow* FindSysInfoKey(std::string_view key) noexcept {
+    if (key.empty()) {
+        return nullptr;
+    }
+    for (detail::RowMask rows = detail::kRowsByFirstByte[static_cast<unsigned char>(key[0])];
+         rows != 0; rows &= rows - 1) {
+        const SysInfoKeyRow& row = SysInfoKeyTable[std::countr_zero(rows)];
+        const auto nameLength = static_cast<std::size_t>(row.nameLength);
+        if (key.size() >= nameLength && detail::HasPrefix(key, row.keyName, nameLength)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
 
 // Tells whether row's key form accepts key under channelCount, and sets
 // indices to the channel and preset it names.  A count of 1 takes bare
 // per-channel keys, 2 or more takes them with a channel digit, 0 none.
-bool CheckKeyForm(std::string_view key, const SysInfoKeyRow& row, std::int32_t channelCount,
-                  KeyIndices& indices) noexcept;
+inline bool CheckKeyForm(std::string_view key, const SysInfoKeyRow& row, std::int32_t channelCount,
+                         KeyIndices& indices) noexcept {
+    const auto n = static_cast<std::size_t>(row.nameLength);
+    const char* suffix = key.data() + n;  // read only where the length shows it is there
+    switch (row.keyForm) {
+        case KeyExact: return detail::HasSuffixLength(key, n, 0);
+        case KeyChannel:
+            if (channelCount == 1) {
+                indices.channel = 0;
+                return detail::HasSuffixLength(key, n, 0);
+            }
+            if (channelCount >= 2 && detail::HasSuffixLength(key, n, 1) &&
+                HexDigitValue(suffix[0]) >= 0) {
+                indices.channel = HexDigitValue(suffix[0]);
+                return true;
+            }
+            return false;
+        case KeyChannelPreset:
+            if (channelCount == 1 && detail::HasSuffixLength(key, n, 1) &&
+                IsDecimalDigit(suffix[0])) {
+                indices.channel = 0;
+                indices.preset = suffix[0] - '0';
+                return true;
+            }
+            if (channelCount >= 2 && detail::HasSuffixLength(key, n, 3) &&
+                HexDigitValue(suffix[0]) >= 0 && suffix[1] == '-' && IsDecimalDigit(suffix[2])) {
+                indices.channel = HexDigitValue(suffix[0]);
+                indices.preset = suffix[2] - '0';
+                return true;
+            }
+            return false;
+    }
+    return false;
+}
 
 // Stores the value of a Model line into record.Model, rewriting a special
 // prefix to its family code, and returns the channel count that the

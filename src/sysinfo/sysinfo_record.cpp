@@ -20,13 +20,11 @@ constexpr bool BitsAreDistinctPowersOfTwo(const TokenTable& table) {
     return true;
 }
 
-// The longest token must fit the 18 characters a trimmed piece may have,
-// and every token is zero-padded to its array's end, so that a piece
-// padded the same way is matched by one compare of the whole array.
+// The longest token must fit the 18 characters a trimmed piece may have.
 constexpr bool TokensFitPieces(const TokenTable& table) {
     for (std::size_t i = 0; i < table.count; ++i) {
         const std::size_t n = TextLength(table.rows[i].token);
-        if (n == 0 || n > 18 || !IsZeroPadded(table.rows[i].token)) {
+        if (n == 0 || n > 18) {
             return false;
         }
     }

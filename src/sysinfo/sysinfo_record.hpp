@@ -44,16 +44,33 @@ inline constexpr TokenRow StreamingProtocolTokens[] = {
     {"RTP_MCAST", NIMBREL_PROTOCOL_RTP_MCAST},            // 12
 };
 
-// A token table as a range the parser and its host tools can walk.
+// A token table as a range the parser and its host tools can walk, with
+// the rows of each token length (bit i for row i), so that a piece is
+// compared only with the tokens as long as it is.
 struct TokenTable {
     const TokenRow* rows;
     std::size_t count;
+    std::uint16_t rowsOfLength[sizeof(TokenRow::token)];
 };
 
-inline constexpr TokenTable kVideoCodecTokens{VideoCodecTokens, std::size(VideoCodecTokens)};
-inline constexpr TokenTable kAudioCodecTokens{AudioCodecTokens, std::size(AudioCodecTokens)};
-inline constexpr TokenTable kStreamingProtocolTokens{StreamingProtocolTokens,
-                                                     std::size(StreamingProtocolTokens)};
+template <std::size_t N>
+constexpr TokenTable MakeTokenTable(const TokenRow (&rows)[N]) {
+    static_assert(N <= 16, "a row set is 16 bits");
+    TokenTable table{rows, N, {}};
+    for (std::size_t i = 0; i < N; ++i) {
+        std::size_t length = 0;
+        while (rows[i].token[length] != '\0') {
+            ++length;
+        }
+        table.rowsOfLength[length] =
+            static_cast<std::uint16_t>(table.rowsOfLength[length] | 1U << i);
+    }
+    return table;
+}
+
+inline constexpr TokenTable kVideoCodecTokens = MakeTokenTable(VideoCodecTokens);
+inline constexpr TokenTable kAudioCodecTokens = MakeTokenTable(AudioCodecTokens);
+inline constexpr TokenTable kStreamingProtocolTokens = MakeTokenTable(StreamingProtocolTokens);
 
 // Writes the defaults every parse starts from: PTZEnabled entries,
 // CapVersion and Event -1; CameraNumber and MotionDetectionMethod 1; the

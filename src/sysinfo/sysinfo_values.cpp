@@ -1,8 +1,10 @@
 #include "sysinfo/sysinfo_values.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "sysinfo/sysinfo_record.hpp"
@@ -94,19 +96,21 @@ void StoreVersionValue(std::string_view value, std::int32_t& field) noexcept {
     field = major * 65536 + minor;
 }
 
-// The bit of the token that the trimmed piece equals, or 0.  Every token
-// has a character, so an empty piece matches none.  Tokens sit zero-padded
-// in 16-byte arrays, so the piece is padded the same way and each row is
-// one fixed-size compare.
+// The bit of the token that the trimmed piece equals, or 0.  Only the
+// tokens of the piece's length are compared, in row order; an empty piece
+// matches none, as every token has a character.
 std::int32_t TokenBit(std::string_view piece, const TokenTable& tokens) noexcept {
-    char padded[sizeof TokenRow::token] = {};
-    if (piece.size() >= sizeof padded) {
+    if (piece.size() >= std::size(tokens.rowsOfLength)) {
         return 0;  // longer than any token
     }
-    std::memcpy(padded, piece.data(), piece.size());
-    for (std::size_t i = 0; i < tokens.count; ++i) {
-        if (std::memcmp(padded, tokens.rows[i].token, sizeof padded) == 0) {
-            return tokens.rows[i].bitValue;
+    for (unsigned rows = tokens.rowsOfLength[piece.size()]; rows != 0; rows &= rows - 1) {
+        const TokenRow& row = tokens.rows[std::countr_zero(rows)];
+        std::size_t i = 0;
+        while (i < piece.size() && piece[i] == row.token[i]) {
+            ++i;
+        }
+        if (i == piece.size()) {
+            return row.bitValue;
         }
     }
     return 0;
