@@ -25,38 +25,6 @@ bool AllDecimalDigits(std::string_view value) noexcept {
     return true;
 }
 
-// The text field and copy length, or the integer field, a row writes.
-struct Destination {
-    char* text = nullptr;
-    std::int32_t* integer = nullptr;
-    const TokenTable* tokens = nullptr;
-};
-
-Destination FindDestination(std::size_t row, KeyIndices indices, SysInfoRecord& r) noexcept {
-    const auto channel = static_cast<std::size_t>(indices.channel);
-    const auto preset = static_cast<std::size_t>(indices.preset);
-    switch (row) {
-        case kHostNameRow: return {r.HostName};
-        case kLocationRow: return {r.Location[channel]};
-        case kCapVersionRow: return {nullptr, &r.CapVersion};
-        case kEventRow: return {nullptr, &r.Event};
-        case kRTSPPortRow: return {nullptr, &r.RTSPPort};
-        case kRTSPAccessNameRow: return {r.RTSPAccessName};
-        case kPresetRow: return {r.Preset[channel][preset]};
-        case kPTZEnabledRow: return {nullptr, &r.PTZEnabled[channel]};
-        case kCameraNumberRow: return {nullptr, &r.CameraNumber};
-        case kUartNumberRow: return {nullptr, &r.UartNumber};
-        case kDINumberRow: return {nullptr, &r.DINumber};
-        case kDONumberRow: return {nullptr, &r.DONumber};
-        case kVideoCodecRow: return {nullptr, &r.VideoCodec, &kVideoCodecTokens};
-        case kAudioCodecRow: return {nullptr, &r.AudioCodec, &kAudioCodecTokens};
-        case kMotionDetectionMethodRow: return {nullptr, &r.MotionDetectionMethod};
-        case kStreamingProtocolRow:
-            return {nullptr, &r.StreamingProtocol, &kStreamingProtocolTokens};
-        default: return {};
-    }
-}
-
 // The value's first copyLength characters, then zeros up to copyLength.
 void StoreTextValue(std::string_view value, std::size_t copyLength, char* field) noexcept {
     const std::size_t length = std::min(value.size(), copyLength);
@@ -139,20 +107,52 @@ void StoreTokenSetValue(std::string_view value, const TokenTable& tokens,
 
 }  // namespace
 
+// The conversion each row's case below applies, as the table names it.
+static_assert(SysInfoKeyTable[kHostNameRow].storeKind == StoreText);
+static_assert(SysInfoKeyTable[kLocationRow].storeKind == StoreText);
+static_assert(SysInfoKeyTable[kCapVersionRow].storeKind == StoreVersion);
+static_assert(SysInfoKeyTable[kEventRow].storeKind == StoreInteger);
+static_assert(SysInfoKeyTable[kRTSPPortRow].storeKind == StoreInteger);
+static_assert(SysInfoKeyTable[kRTSPAccessNameRow].storeKind == StoreText);
+static_assert(SysInfoKeyTable[kPresetRow].storeKind == StoreText);
+static_assert(SysInfoKeyTable[kPTZEnabledRow].storeKind == StoreInteger);
+static_assert(SysInfoKeyTable[kCameraNumberRow].storeKind == StoreInteger);
+static_assert(SysInfoKeyTable[kUartNumberRow].storeKind == StoreInteger);
+static_assert(SysInfoKeyTable[kDINumberRow].storeKind == StoreInteger);
+static_assert(SysInfoKeyTable[kDONumberRow].storeKind == StoreInteger);
+static_assert(SysInfoKeyTable[kVideoCodecRow].storeKind == StoreTokenSet);
+static_assert(SysInfoKeyTable[kAudioCodecRow].storeKind == StoreTokenSet);
+static_assert(SysInfoKeyTable[kMotionDetectionMethodRow].storeKind == StoreInteger);
+static_assert(SysInfoKeyTable[kStreamingProtocolRow].storeKind == StoreTokenSet);
+
+// One switch on the row picks both the field and the conversion, so a line
+// costs one jump whose target depends on its key.
 void StoreSysInfoValue(std::string_view value, const SysInfoKeyRow& row, KeyIndices indices,
                        SysInfoRecord& record) noexcept {
-    const auto rowIndex = static_cast<std::size_t>(&row - SysInfoKeyTable);
-    const Destination destination = FindDestination(rowIndex, indices, record);
-    switch (row.storeKind) {
-        case StoreText:
-            StoreTextValue(value, static_cast<std::size_t>(row.copyLength), destination.text);
+    const auto channel = static_cast<std::size_t>(indices.channel);
+    const auto preset = static_cast<std::size_t>(indices.preset);
+    const auto copyLength = static_cast<std::size_t>(row.copyLength);
+    SysInfoRecord& r = record;
+    switch (static_cast<std::size_t>(&row - SysInfoKeyTable)) {
+        case kHostNameRow: StoreTextValue(value, copyLength, r.HostName); return;
+        case kLocationRow: StoreTextValue(value, copyLength, r.Location[channel]); return;
+        case kCapVersionRow: StoreVersionValue(value, r.CapVersion); return;
+        case kEventRow: StoreIntegerValue(value, r.Event); return;
+        case kRTSPPortRow: StoreIntegerValue(value, r.RTSPPort); return;
+        case kRTSPAccessNameRow: StoreTextValue(value, copyLength, r.RTSPAccessName); return;
+        case kPresetRow: StoreTextValue(value, copyLength, r.Preset[channel][preset]); return;
+        case kPTZEnabledRow: StoreIntegerValue(value, r.PTZEnabled[channel]); return;
+        case kCameraNumberRow: StoreIntegerValue(value, r.CameraNumber); return;
+        case kUartNumberRow: StoreIntegerValue(value, r.UartNumber); return;
+        case kDINumberRow: StoreIntegerValue(value, r.DINumber); return;
+        case kDONumberRow: StoreIntegerValue(value, r.DONumber); return;
+        case kVideoCodecRow: StoreTokenSetValue(value, kVideoCodecTokens, r.VideoCodec); return;
+        case kAudioCodecRow: StoreTokenSetValue(value, kAudioCodecTokens, r.AudioCodec); return;
+        case kMotionDetectionMethodRow: StoreIntegerValue(value, r.MotionDetectionMethod); return;
+        case kStreamingProtocolRow:
+            StoreTokenSetValue(value, kStreamingProtocolTokens, r.StreamingProtocol);
             return;
-        case StoreInteger: StoreIntegerValue(value, *destination.integer); return;
-        case StoreVersion: StoreVersionValue(value, *destination.integer); return;
-        case StoreTokenSet:
-            StoreTokenSetValue(value, *destination.tokens, *destination.integer);
-            return;
-        case StoreModel: return;  // Model lines are stored by the first pass only
+        default: return;  // Model lines are stored by the first pass only
     }
 }
 
