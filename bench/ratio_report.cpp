@@ -1,6 +1,8 @@
 #include "ratio_report.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -34,6 +36,33 @@ std::string Pad(std::string text, std::size_t width, bool right) {
     }
     const std::string fill(width - text.size(), ' ');
     return right ? fill + text : text + fill;
+}
+
+// Groups print parse first, then growth by size, then lookup, each kind
+// in name order: a stable table however the runs were interleaved.
+int KindRank(std::string_view group) {
+    for (int rank = 0; const std::string_view kind : {"parse/", "growth/", "lookup/"}) {
+        if (group.substr(0, kind.size()) == kind) {
+            return rank;
+        }
+        ++rank;
+    }
+    return 3;
+}
+
+bool PrintsBefore(const std::string& a, const std::string& b) {
+    const int rankA = KindRank(a);
+    const int rankB = KindRank(b);
+    if (rankA != rankB) {
+        return rankA < rankB;
+    }
+    const auto sizeOf = [](const std::string& group) {
+        return std::strtoul(group.c_str() + group.find('/') + 1, nullptr, 10);
+    };
+    if (sizeOf(a) != sizeOf(b)) {
+        return sizeOf(a) < sizeOf(b);  // growth/1KiB before growth/4KiB; 0 for names
+    }
+    return a < b;
 }
 
 }  // namespace
@@ -85,7 +114,9 @@ int RatioReporter::PrintRatios(std::ostream& out) const {
         << Pad("group", 32, false) << Pad("nimbrel", 12, true) << Pad("floor", 12, true)
         << Pad("inih", 12, true) << Pad("x floor", 10, true) << Pad("target", 9, true)
         << Pad("inih/nimbrel", 14, true) << Pad("target", 9, true) << "\n";
-    for (const std::string& group : order_) {
+    std::vector<std::string> order = order_;
+    std::sort(order.begin(), order.end(), PrintsBefore);
+    for (const std::string& group : order) {
         const auto& ns = groups_.at(group).nanoseconds;
         const auto own = ns.find("nimbrel");
         if (own == ns.end()) {

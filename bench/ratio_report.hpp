@@ -37,7 +37,7 @@ private:
     const RatioTarget* TargetOf(const std::string& group) const;
 
     std::vector<RatioTarget> targets_;
-    std::vector<std::string> order_;  // groups in the order they ran
+    std::vector<std::string> order_;  // groups as first seen
     std::map<std::string, Times> groups_;
 };
 
