@@ -83,8 +83,9 @@ int HexValue(char c) {
     return -1;
 }
 
-void CopyText(char* field, std::size_t size, const char* value) {
-    std::strncpy(field, value, size - 1);
+// The value, zero-padded to the bytes the library writes for the field.
+void CopyText(char* field, std::size_t copyLength, const char* value) {
+    std::strncpy(field, value, copyLength);
 }
 
 template <std::size_t N>
@@ -162,16 +163,16 @@ int Handle(void* user, const char* /*section*/, const char* name, const char* va
             return 1;
         }
         switch (key.kind) {
-            case Kind::Model: CopyText(r.Model, sizeof r.Model, value); break;
+            case Kind::Model: CopyText(r.Model, sizeof r.Model - 1, value); break;
             case Kind::Text:
                 if (key.form == Form::Channel) {
-                    CopyText(r.Location[channel], sizeof r.Location[0], value);
+                    CopyText(r.Location[channel], sizeof r.Location[0] - 1, value);
                 } else if (key.form == Form::ChannelPreset) {
                     CopyText(r.Preset[channel][preset], sizeof r.Preset[0][0], value);
                 } else if (n == 8) {
-                    CopyText(r.HostName, sizeof r.HostName, value);
+                    CopyText(r.HostName, sizeof r.HostName - 1, value);
                 } else {
-                    CopyText(r.RTSPAccessName, sizeof r.RTSPAccessName, value);
+                    CopyText(r.RTSPAccessName, sizeof r.RTSPAccessName - 2, value);
                 }
                 break;
             case Kind::Integer:
