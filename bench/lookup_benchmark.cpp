@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 
 #include "baselines.hpp"
 #include "nimbrel.h"
@@ -66,24 +67,33 @@ void ModelListFloor(benchmark::State& state) {
     }
 }
 
+// Each lookup group: the library's call and the floor, on one model.
+struct LookupGroup {
+    const char* group;
+    void (*nimbrel)(benchmark::State&, const char*);
+    const char* model;
+};
+
+constexpr LookupGroup kLookupGroups[] = {
+    {"lookup/params_early_row", ParamsNimbrel, kEarlyRowModel},
+    {"lookup/params_late_row", ParamsNimbrel, kLateRowModel},
+    {"lookup/params_special_prefix", ParamsNimbrel, kSpecialModel},
+    {"lookup/params_miss", ParamsNimbrel, kUnknownModel},
+    {"lookup/params_by_friendly_name", ParamsByNameNimbrel, kLateRowModel},
+    {"lookup/friendly_name", FriendlyNameNimbrel, kLateRowModel},
+};
+
 // Registered before main runs, like the BENCHMARK macros.
 const bool kRegistered = [] {
-    const auto add = [](const char* name, auto function, const char* argument) {
-        benchmark::RegisterBenchmark(
-            name, [function, argument](benchmark::State& state) { function(state, argument); });
+    const auto add = [](const std::string& name, auto function, const char* argument) {
+        benchmark::RegisterBenchmark(name.c_str(), [function, argument](benchmark::State& state) {
+            function(state, argument);
+        });
     };
-    add("lookup/params_early_row/nimbrel", ParamsNimbrel, kEarlyRowModel);
-    add("lookup/params_early_row/floor", LookupFloor, kEarlyRowModel);
-    add("lookup/params_late_row/nimbrel", ParamsNimbrel, kLateRowModel);
-    add("lookup/params_late_row/floor", LookupFloor, kLateRowModel);
-    add("lookup/params_special_prefix/nimbrel", ParamsNimbrel, kSpecialModel);
-    add("lookup/params_special_prefix/floor", LookupFloor, kSpecialModel);
-    add("lookup/params_miss/nimbrel", ParamsNimbrel, kUnknownModel);
-    add("lookup/params_miss/floor", LookupFloor, kUnknownModel);
-    add("lookup/params_by_friendly_name/nimbrel", ParamsByNameNimbrel, kLateRowModel);
-    add("lookup/params_by_friendly_name/floor", LookupFloor, kLateRowModel);
-    add("lookup/friendly_name/nimbrel", FriendlyNameNimbrel, kLateRowModel);
-    add("lookup/friendly_name/floor", LookupFloor, kLateRowModel);
+    for (const LookupGroup& g : kLookupGroups) {
+        add(std::string(g.group) + "/nimbrel", g.nimbrel, g.model);
+        add(std::string(g.group) + "/floor", LookupFloor, g.model);
+    }
     benchmark::RegisterBenchmark("lookup/model_list/nimbrel", ModelListNimbrel);
     benchmark::RegisterBenchmark("lookup/model_list/floor", ModelListFloor);
     return true;
