@@ -2,8 +2,9 @@
 // once.  The first takes only the Model lines, which fix the channel
 // count: it looks for the key's name and splits only the lines that hold
 // it.  The second takes every other key, whose per-channel forms depend on
-// that count, walking the text line by line.  No heap, no I/O: the line
-// and the pair are fixed buffers on the stack, reused for each line.
+// that count, walking the text line by line and reading each key and
+// value where it stands.  No heap, no I/O: the first pass splits its lines
+// in a fixed line buffer and pair on the stack.
 #include <cstddef>
 #include <cstring>
 #include <string_view>
