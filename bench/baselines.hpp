@@ -10,11 +10,9 @@
 
 namespace nimbrel::bench {
 
-// The defaults a parse writes before it reads any line.
-void WriteRecordDefaults(SysInfoRecord& record) noexcept;
-
-// Parse floor: two memchr passes over text that only find the line ends,
-// then the record's defaults.  Returns the number of line ends seen.
+// Parse floor: the record's defaults, written by the library's own
+// InitSysInfoRecord, then two memchr passes over text that only find the
+// line ends.  Returns the number of line ends seen.
 std::size_t FloorParse(const char* text, std::size_t size, SysInfoRecord& record) noexcept;
 
 // Lookup floor: the length of the model, then one record's 496 bytes.

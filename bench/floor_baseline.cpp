@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "baselines.hpp"
+#include "sysinfo/sysinfo_record.hpp"
 
 namespace nimbrel::bench {
 
@@ -21,21 +22,8 @@ constexpr std::size_t kListEntrySize = 20;
 
 }  // namespace
 
-void WriteRecordDefaults(SysInfoRecord& record) noexcept {
-    for (std::int32_t& entry : record.PTZEnabled) {
-        entry = -1;
-    }
-    record.CapVersion = -1;
-    record.Event = -1;
-    record.CameraNumber = 1;
-    record.MotionDetectionMethod = 1;
-    record.VideoCodec = 0;
-    record.AudioCodec = 0;
-    record.StreamingProtocol = 0;
-}
-
 std::size_t FloorParse(const char* text, std::size_t size, SysInfoRecord& record) noexcept {
-    WriteRecordDefaults(record);
+    nimbrel::sysinfo::InitSysInfoRecord(record);  // the very defaults a parse writes
     std::size_t lineEnds = 0;
     for (int pass = 0; pass < 2; ++pass) {
         const char* p = text;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "baselines.hpp"
+#include "sysinfo/sysinfo_record.hpp"
 
 namespace nimbrel::bench {
 
@@ -202,7 +203,7 @@ int Handle(void* user, const char* /*section*/, const char* name, const char* va
 }  // namespace
 
 int IniParse(const char* text, SysInfoRecord& record) noexcept {
-    WriteRecordDefaults(record);
+    nimbrel::sysinfo::InitSysInfoRecord(record);
     State state{&record};
     return ini_parse_string(text, Handle, &state);
 }
