@@ -138,28 +138,33 @@ const FailureCase kFailures[] = {
      {"parse", "a.txt", "b.txt"},
      64,
      "nimbrel: one FILE only, but \"b.txt\" follows \"a.txt\"",
-     "Usage: nimbrel parse [--json] [--encoding NAME] [FILE]"},
+     "Usage: nimbrel parse [--json] [--encoding NAME]"
+     " [--user NAME[:PASSWORD]] [--timeout SECONDS] [--cacert FILE] [--insecure] [FILE]"},
     {"ParseUnknownFlag",
      {"parse", "--pretty"},
      64,
      "nimbrel: unknown option \"--pretty\"",
-     "Usage: nimbrel parse [--json] [--encoding NAME] [FILE]"},
+     "Usage: nimbrel parse [--json] [--encoding NAME]"
+     " [--user NAME[:PASSWORD]] [--timeout SECONDS] [--cacert FILE] [--insecure] [FILE]"},
     {"UnknownEncoding",
      {"parse", "--encoding", "NO-SUCH-CODE", "x.txt"},
      64,
      "nimbrel: --encoding: \"NO-SUCH-CODE\" is no encoding this system can decode (try "
      "SHIFT_JIS, CP932 or LATIN1)",
-     "Usage: nimbrel parse [--json] [--encoding NAME] [FILE]"},
+     "Usage: nimbrel parse [--json] [--encoding NAME]"
+     " [--user NAME[:PASSWORD]] [--timeout SECONDS] [--cacert FILE] [--insecure] [FILE]"},
     {"OptionTwice",
      {"check", "--json", "--json"},
      64,
      "nimbrel: option --json is given twice",
-     "Usage: nimbrel check [--json] [FILE]"},
+     "Usage: nimbrel check [--json] [--user NAME[:PASSWORD]] [--timeout SECONDS] [--cacert FILE] "
+     "[--insecure] [FILE]"},
     {"InspectTwoFiles",
      {"inspect", "a.txt", "b.txt"},
      64,
      "nimbrel: one FILE only, but \"b.txt\" follows \"a.txt\"",
-     "Usage: nimbrel inspect [--host HOST] [--http-port N] [--json] [--encoding NAME] [FILE]"},
+     "Usage: nimbrel inspect [--host HOST] [--http-port N] [--json] [--encoding NAME]"
+     " [--user NAME[:PASSWORD]] [--timeout SECONDS] [--cacert FILE] [--insecure] [FILE]"},
     {"ModelsExtraArgument",
      {"models", "extra"},
      64,

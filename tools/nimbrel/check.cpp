@@ -250,6 +250,7 @@ Outcome RunCheck(const Invocation& invocation) {
         }
     }
     Outcome outcome;
+    outcome.err = input.notice;
     outcome.status = result.clean ? kExitOk : kExitUnknown;
     outcome.out =
         invocation.Has("--json") ? CheckJson(input.text, result) : CheckText(input.text, result);

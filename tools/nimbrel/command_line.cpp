@@ -84,12 +84,15 @@ Outcome RunSubcommand(const CommandSpec& command, const std::vector<std::string>
         } else if (command.operand.empty()) {
             return UsageFailure(&command, std::string(command.name) + " takes no argument, but " +
                                               Quoted(word) + " was given");
-        } else if (invocation.operand) {
+        } else if (invocation.operand && !command.operand.ends_with("...")) {
             return UsageFailure(&command, "one " + std::string(command.operand) + " only, but " +
                                               Quoted(word) + " follows " +
                                               Quoted(*invocation.operand));
         } else {
-            invocation.operand = word;
+            if (!invocation.operand) {
+                invocation.operand = word;
+            }
+            invocation.operands.push_back(word);
         }
     }
     if (command.operandRequired && !invocation.operand) {

@@ -25,7 +25,8 @@ struct OptionSpec {
 
 // What the command line gave one subcommand.
 struct Invocation {
-    std::optional<std::string> operand;
+    std::optional<std::string> operand;  // the first operand
+    std::vector<std::string> operands;   // every operand, for an operand that repeats
     std::vector<std::pair<std::string_view, std::string>> options;  // name, value ("" for a flag)
 
     bool Has(std::string_view name) const;
@@ -35,7 +36,9 @@ struct Invocation {
 struct CommandSpec {
     std::string_view name;
     std::string_view summary;
-    std::string_view operand;  // "FILE", "MODEL", "COMMAND", or "" for none
+    // "FILE", "MODEL", "COMMAND", or "" for none; "NAME..." may be given
+    // any number of times.
+    std::string_view operand;
     bool operandRequired;
     std::string_view operandHelp;
     std::span<const OptionSpec> options;
