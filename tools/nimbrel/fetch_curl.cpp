@@ -3,7 +3,6 @@
 // fetch.cpp's; this file maps libcurl's results onto them.
 #include <curl/curl.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -135,15 +134,13 @@ ExchangeResult PerformExchange(const Exchange& exchange) {
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     result.httpStatus = static_cast<int>(status);
-    long osErrno = 0;
-    curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osErrno);
     curl_easy_cleanup(curl);
 
     switch (code) {
         case CURLE_OK: result.status = FetchStatus::kOk; break;
         case CURLE_COULDNT_CONNECT:
             result.status = FetchStatus::kUnreachable;
-            result.problem = osErrno == ECONNREFUSED ? "connection refused" : "no connection";
+            result.problem = "cannot connect";
             break;
         case CURLE_COULDNT_RESOLVE_HOST:
             result.status = FetchStatus::kUnreachable;
