@@ -7,8 +7,10 @@
 // and before the body is read (and before a password is sent) the chain is
 // built against the system's store plus the authorities of --cacert and
 // checked for the server's name.  The answer is then the same as on Linux.
-#include <wincrypt.h>
+// windows.h first: the other two need its types.
 #include <windows.h>
+
+#include <wincrypt.h>
 #include <winhttp.h>
 
 #include <cstdio>
