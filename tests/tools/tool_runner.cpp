@@ -50,6 +50,16 @@ ToolRun RunTool(const std::vector<std::string>& args, const RunOptions& options)
         throw std::runtime_error("fork failed");
     }
     if (child == 0) {
+        // A session of its own: no controlling terminal for the tool to
+        // prompt on but the one a test gives it.
+        setsid();
+        for (const auto& [name, value] : options.environment) {
+            if (value.empty()) {
+                unsetenv(name.c_str());
+            } else {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
+        }
         if (options.stdinMode == Stdin::kClosed) {
             close(0);
         } else if (options.stdinMode == Stdin::kTerminal) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tool_test {
@@ -26,6 +27,8 @@ struct RunOptions {
     Stdin stdinMode = Stdin::kPipe;
     bool stdoutToFullDevice = false;  // standard output is /dev/full
     bool asUnprivilegedUser = false;  // run as nobody when the tests run as root
+    // Set in the tool's environment (NAME, VALUE); an empty value unsets.
+    std::vector<std::pair<std::string, std::string>> environment = {};
 };
 
 // Runs the tool with args (without the program name).

@@ -255,7 +255,7 @@ void FillFromText(Json& row, const std::string& text, const std::string& host) {
         row["status"] = "not a device text";
         std::string why = "no line of the text was used";
         for (const TextFinding& finding : tally.findings) {
-            if (finding.code != "noLineUsed" && finding.code != "noModelLine") {
+            if (finding.code != "nothingUsed" && finding.code != "noModelLine") {
                 why = finding.message;
                 break;
             }
@@ -412,7 +412,12 @@ private:
              std::filesystem::directory_iterator(std::filesystem::path(folder), error)) {
             std::error_code typeError;
             if (entry.is_regular_file(typeError)) {
-                files.push_back(entry.path().string());
+                // The folder as given, then "/" and the name: the same on
+                // Windows, where "/" separates too.
+                const bool endsInSeparator =
+                    !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
+                files.push_back(folder + (endsInSeparator ? "" : "/") +
+                                entry.path().filename().string());
             }
         }
         std::sort(files.begin(), files.end());
