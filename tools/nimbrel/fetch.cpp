@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fetch.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +83,38 @@ std::string PercentDecode(std::string_view text) {
 
 std::string Join(const UrlParts& parts) {
     return parts.scheme + "://" + parts.authority + parts.rest;
+}
+
+// A path without its "." and ".." segments, as a relative reference is
+// resolved; the query and fragment stay as they are.  Done here, not left
+// to the HTTP library: WinHTTP would send the segments as they stand.
+std::string WithoutDotSegments(const std::string& reference) {
+    const std::size_t tail = reference.find_first_of("?#");
+    const std::string path = reference.substr(0, tail);
+    std::vector<std::string> segments;
+    std::size_t from = 1;  // past the leading "/"
+    bool endsInDirectory = false;
+    while (from <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', from), path.size());
+        const std::string segment = path.substr(from, slash - from);
+        endsInDirectory = segment == "." || segment == "..";
+        if (segment == "..") {
+            if (!segments.empty()) {
+                segments.pop_back();
+            }
+        } else if (segment != ".") {
+            segments.push_back(segment);
+        }
+        from = slash + 1;
+    }
+    std::string out;
+    for (const std::string& segment : segments) {
+        out += "/" + segment;
+    }
+    if (endsInDirectory || out.empty()) {
+        out += "/";
+    }
+    return out + (tail == std::string::npos ? std::string() : reference.substr(tail));
 }
 
 // The address a Location header points to, from the address that sent it.
@@ -322,6 +355,9 @@ FetchResult Fetch(const std::string& url, const FetchSettings& given) {
         if (IsRedirect(got.httpStatus) && !got.location.empty()) {
             const std::string target = ResolveLocation(current, got.location);
             std::optional<UrlParts> next = SplitUrl(target);
+            if (next && !next->rest.empty() && next->rest[0] == '/') {
+                next->rest = WithoutDotSegments(next->rest);
+            }
             if (!next || (next->scheme != "http" && next->scheme != "https")) {
                 return Fail(FetchStatus::kRedirectRefused,
                             "redirected to \"" + EscapeText(DisplayUrl(target)) +
