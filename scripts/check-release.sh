@@ -150,7 +150,7 @@ ls "$unpacked"/lib/*.def "$unpacked"/lib/*.lib >/dev/null
 for f in "$unpacked"/bin/*.dll "$unpacked"/bin/*.exe; do
     [ -e "$f" ] || continue
     imports=$(i686-w64-mingw32-objdump -p "$f" | sed -n 's/^\s*DLL Name: //p')
-    if grep -viE '^(Nimbrel|KERNEL32|msvcrt|USER32|ADVAPI32|SHELL32|WS2_32|ntdll)\.dll$' <<<"$imports"; then
+    if grep -viE '^(Nimbrel|KERNEL32|msvcrt|USER32|ADVAPI32|SHELL32|WS2_32|WINHTTP|CRYPT32|ntdll)\.dll$' <<<"$imports"; then
         echo "release: FAILED: ${f##*/} imports the DLLs above, which the zip does not hold"
         exit 1
     fi
