@@ -439,11 +439,11 @@ std::string Base64(const std::string& bytes) {
     static const char kAlphabet[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
+    const auto byte = [&bytes](std::size_t i) -> unsigned {
+        return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u;
+    };
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const unsigned n =
-            (static_cast<unsigned char>(bytes[i]) << 16) |
-            (i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) << 8 : 0) |
-            (i + 2 < bytes.size() ? static_cast<unsigned char>(bytes[i + 2]) : 0);
+        const unsigned n = (byte(i) << 16) | (byte(i + 1) << 8) | byte(i + 2);
         out += kAlphabet[(n >> 18) & 63];
         out += kAlphabet[(n >> 12) & 63];
         out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
