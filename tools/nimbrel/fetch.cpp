@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <variant>
 
 #include "escape.hpp"
 #include "terminal.hpp"
@@ -231,6 +232,82 @@ std::string TimeoutProblemText(const FetchSettings& settings) {
     return "timed out after " + std::to_string(settings.timeoutSeconds) + " s (--timeout)";
 }
 
+// The result of an exchange that got no response.
+FetchResult ExchangeFailure(const ExchangeResult& got, const FetchSettings& settings) {
+    switch (got.status) {
+        case FetchStatus::kTimedOut:
+            return Fail(FetchStatus::kTimedOut, TimeoutProblemText(settings));
+        case FetchStatus::kUnreachable:
+            return Fail(FetchStatus::kUnreachable, "unreachable (" + got.problem + ")");
+        case FetchStatus::kUntrusted:
+            return Fail(FetchStatus::kUntrusted,
+                        "certificate not trusted (--cacert FILE adds a site's own authority; "
+                        "--insecure skips the check)");
+        case FetchStatus::kTooLarge:
+            return Fail(FetchStatus::kTooLarge, "body too large: more than 16 MiB (" +
+                                                    std::to_string(kMaxBodyBytes) +
+                                                    " bytes), which is no device text");
+        case FetchStatus::kCutShort: return Fail(FetchStatus::kCutShort, CutShortProblem(got));
+        default: break;
+    }
+    return Fail(got.status, got.problem);
+}
+
+// Credentials a URL names ("user:password@"), its password percent-decoded,
+// or NIMBREL_PASSWORD's when it names only a user.
+Credentials CredentialsOf(const std::string& userinfo) {
+    const std::size_t colon = userinfo.find(':');
+    Credentials credentials{PercentDecode(userinfo.substr(0, colon)), {}};
+    if (colon != std::string::npos) {
+        credentials.password = PercentDecode(userinfo.substr(colon + 1));
+    } else if (const char* password = std::getenv("NIMBREL_PASSWORD")) {
+        credentials.password = password;
+    }
+    return credentials;
+}
+
+// Where a redirect leads, or why it is not followed.  The user and
+// password of a Location are never sent on; the first address's stay.
+std::variant<UrlParts, FetchResult> Redirect(const UrlParts& current, const ExchangeResult& got,
+                                             int redirectsSoFar) {
+    const std::string target = ResolveLocation(current, got.location);
+    std::optional<UrlParts> next = SplitUrl(target);
+    if (!next || (next->scheme != "http" && next->scheme != "https")) {
+        return Fail(FetchStatus::kRedirectRefused,
+                    "redirected to \"" + EscapeText(DisplayUrl(target)) +
+                        "\", refused: only http and https are followed",
+                    got.httpStatus);
+    }
+    if (redirectsSoFar == kMaxRedirects) {
+        return Fail(FetchStatus::kRedirectRefused,
+                    "more than " + std::to_string(kMaxRedirects) + " redirects", got.httpStatus);
+    }
+    if (!next->rest.empty() && next->rest[0] == '/') {
+        next->rest = WithoutDotSegments(next->rest);
+    }
+    next->hasUserinfo = false;
+    next->userinfo.clear();
+    return std::move(*next);
+}
+
+// The result of a response that is no redirect.
+FetchResult Answer(ExchangeResult got, const FetchSettings& settings) {
+    if (got.httpStatus == 401) {
+        return Fail(FetchStatus::kHttpError, UnauthorizedProblem(got, settings), 401);
+    }
+    if (got.httpStatus < 200 || got.httpStatus > 299) {
+        return Fail(FetchStatus::kHttpError, HttpStatusText(got.httpStatus), got.httpStatus);
+    }
+    if (got.contentLength && got.body.size() < *got.contentLength) {
+        return Fail(FetchStatus::kCutShort, CutShortProblem(got));
+    }
+    FetchResult result;
+    result.status = FetchStatus::kOk;
+    result.body = std::move(got.body);
+    result.httpStatus = got.httpStatus;
+    return result;
+}
+
 }  // namespace
 
 std::string TimeoutProblem(std::string_view value) {
@@ -303,7 +380,7 @@ std::string FetchFailureMessage(std::string_view url, const FetchResult& result)
     return "cannot fetch " + EscapeText(DisplayUrl(url)) + ": " + result.problem;
 }
 
-FetchResult Fetch(const std::string& url, const FetchSettings& given) {
+FetchResult Fetch(const std::string& url, const FetchSettings& settingsGiven) {
     std::optional<UrlParts> parts = SplitUrl(url);
     if (!parts || (parts->scheme != "http" && parts->scheme != "https")) {
         return Fail(FetchStatus::kFailed, "not an http:// or https:// address");
@@ -311,16 +388,9 @@ FetchResult Fetch(const std::string& url, const FetchSettings& given) {
     if (parts->authority.empty()) {
         return Fail(FetchStatus::kFailed, "the address names no host");
     }
-    FetchSettings settings = given;
+    FetchSettings settings = settingsGiven;
     if (parts->hasUserinfo && !settings.credentials) {
-        const std::size_t colon = parts->userinfo.find(':');
-        Credentials credentials{PercentDecode(parts->userinfo.substr(0, colon)), {}};
-        if (colon != std::string::npos) {
-            credentials.password = PercentDecode(parts->userinfo.substr(colon + 1));
-        } else if (const char* password = std::getenv("NIMBREL_PASSWORD")) {
-            credentials.password = password;
-        }
-        settings.credentials = std::move(credentials);
+        settings.credentials = CredentialsOf(parts->userinfo);
     }
     const std::string origin = parts->scheme + "://" + parts->authority;
     const auto deadline =
@@ -335,59 +405,17 @@ FetchResult Fetch(const std::string& url, const FetchSettings& given) {
             settings.credentials && current.scheme + "://" + current.authority == origin;
         exchange.deadline = deadline;
         ExchangeResult got = PerformExchange(exchange);
-        switch (got.status) {
-            case FetchStatus::kOk: break;
-            case FetchStatus::kTimedOut:
-                return Fail(FetchStatus::kTimedOut, TimeoutProblemText(settings));
-            case FetchStatus::kUnreachable:
-                return Fail(FetchStatus::kUnreachable, "unreachable (" + got.problem + ")");
-            case FetchStatus::kUntrusted:
-                return Fail(FetchStatus::kUntrusted,
-                            "certificate not trusted (--cacert FILE adds a site's own authority; "
-                            "--insecure skips the check)");
-            case FetchStatus::kTooLarge:
-                return Fail(FetchStatus::kTooLarge, "body too large: more than 16 MiB (" +
-                                                        std::to_string(kMaxBodyBytes) +
-                                                        " bytes), which is no device text");
-            case FetchStatus::kCutShort: return Fail(FetchStatus::kCutShort, CutShortProblem(got));
-            default: return Fail(got.status, got.problem);
+        if (got.status != FetchStatus::kOk) {
+            return ExchangeFailure(got, settings);
         }
-        if (IsRedirect(got.httpStatus) && !got.location.empty()) {
-            const std::string target = ResolveLocation(current, got.location);
-            std::optional<UrlParts> next = SplitUrl(target);
-            if (next && !next->rest.empty() && next->rest[0] == '/') {
-                next->rest = WithoutDotSegments(next->rest);
-            }
-            if (!next || (next->scheme != "http" && next->scheme != "https")) {
-                return Fail(FetchStatus::kRedirectRefused,
-                            "redirected to \"" + EscapeText(DisplayUrl(target)) +
-                                "\", refused: only http and https are followed",
-                            got.httpStatus);
-            }
-            if (redirects == kMaxRedirects) {
-                return Fail(FetchStatus::kRedirectRefused,
-                            "more than " + std::to_string(kMaxRedirects) + " redirects",
-                            got.httpStatus);
-            }
-            next->hasUserinfo = false;  // never sent on; the first address's credentials stay
-            next->userinfo.clear();
-            current = std::move(*next);
-            continue;
+        if (!IsRedirect(got.httpStatus) || got.location.empty()) {
+            return Answer(std::move(got), settings);
         }
-        if (got.httpStatus == 401) {
-            return Fail(FetchStatus::kHttpError, UnauthorizedProblem(got, settings), 401);
+        std::variant<UrlParts, FetchResult> next = Redirect(current, got, redirects);
+        if (auto* refused = std::get_if<FetchResult>(&next)) {
+            return std::move(*refused);
         }
-        if (got.httpStatus < 200 || got.httpStatus > 299) {
-            return Fail(FetchStatus::kHttpError, HttpStatusText(got.httpStatus), got.httpStatus);
-        }
-        if (got.contentLength && got.body.size() < *got.contentLength) {
-            return Fail(FetchStatus::kCutShort, CutShortProblem(got));
-        }
-        FetchResult result;
-        result.status = FetchStatus::kOk;
-        result.body = std::move(got.body);
-        result.httpStatus = got.httpStatus;
-        return result;
+        current = std::move(std::get<UrlParts>(next));
     }
 }
 

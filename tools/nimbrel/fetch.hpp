@@ -19,7 +19,7 @@
 namespace nimbrel::tool {
 
 // A body larger than this is refused: no device text comes near it.
-inline constexpr std::size_t kMaxBodyBytes = 16u * 1024u * 1024u;
+inline constexpr std::size_t kMaxBodyBytes = std::size_t{16} * 1024 * 1024;
 // Redirects followed before the fetch gives up.
 inline constexpr int kMaxRedirects = 5;
 inline constexpr int kDefaultTimeoutSeconds = 10;
@@ -73,7 +73,7 @@ std::string UrlHost(std::string_view url);
 
 // Fetches url (its user and password, when it names them, are used unless
 // settings has credentials of its own) and follows redirects.
-FetchResult Fetch(const std::string& url, const FetchSettings& settings);
+FetchResult Fetch(const std::string& url, const FetchSettings& settingsGiven);
 
 // The one line that reports a failed fetch, without "nimbrel: ".
 std::string FetchFailureMessage(std::string_view url, const FetchResult& result);

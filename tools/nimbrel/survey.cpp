@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -119,10 +120,17 @@ LineTally TallyLines(const std::string& text, SysInfoRecord& record) {
 
 enum class RowClass { kOk, kFindings, kNotRead };
 
-struct Row {
+// What a row counts as in the summary.
+struct RowKind {
     RowClass rowClass = RowClass::kNotRead;
     bool unreachable = false;
-    Json fields;  // in column order
+};
+
+// A row as the writer takes it: formatted by the worker that made it.
+struct FinishedRow {
+    RowClass rowClass = RowClass::kNotRead;
+    bool unreachable = false;
+    std::string line;
 };
 
 constexpr std::string_view kColumns[] = {
@@ -183,57 +191,8 @@ Json EmptyRow(const std::string& source) {
     return row;
 }
 
-void FillFromText(Json& row, const std::string& text, const std::string& host) {
-    auto record = std::make_unique<SysInfoRecord>();
-    std::memset(record.get(), 0, sizeof(SysInfoRecord));
-    const LineTally tally = TallyLines(text, *record);
-    const std::string model(FieldText(record->Model));
-    row["Model"] = JsonText(model);
-    const auto channels = ShownChannelCount(*record);
-    row["channelCount"] = channels ? Json(*channels) : Json(nullptr);
-    row["HostName"] = JsonText(FieldText(record->HostName));
-    if (!host.empty() && tally.anyLineUsed) {
-        if (const auto port = RtspPortOf(record->RTSPPort)) {
-            row["rtsp"] = JsonText(RtspAddress(host, *port, FieldText(record->RTSPAccessName)));
-        }
-    }
-    const std::optional<FamilyView> family = FindFamily(model);
-    if (family) {
-        row["FriendlyName"] = JsonText(family->friendlyName);
-        row["familyCode"] = JsonText(family->familyCode);
-    }
-    for (const CountPair& pair : CountPairs()) {
-        row[std::string(pair.device)] = SysInfoFieldNamed(pair.device).integer(*record, 0);
-        if (family) {
-            row[std::string(pair.family)] =
-                ServerParamFieldNamed(pair.family).integer(family->params);
-        }
-    }
-    struct CodecColumns {
-        std::string_view device;
-        std::string_view family;
-        TokenKind kind;
-        std::int32_t deviceValue;
-        std::int32_t familyValue;
-    };
-    const CodecColumns codecs[] = {
-        {"VideoCodec", "videoCodec", TokenKind::kVideoCodec, record->VideoCodec,
-         family ? family->params.videoCodecMask : 0},
-        {"AudioCodec", "audioCodec", TokenKind::kAudioCodec, record->AudioCodec,
-         family ? family->params.audioCodecMask : 0},
-    };
-    for (const CodecColumns& c : codecs) {
-        row[std::string(c.device)] = TokenNames(c.kind, c.deviceValue);
-        if (family) {
-            const auto d = static_cast<std::uint32_t>(c.deviceValue);
-            const auto f = static_cast<std::uint32_t>(c.familyValue);
-            const std::string stem(c.family);
-            row[stem + "Mask"] = TokenNames(c.kind, c.familyValue);
-            row[stem + "Both"] = TokenNames(c.kind, static_cast<std::int32_t>(d & f));
-            row[stem + "DeviceOnly"] = TokenNames(c.kind, static_cast<std::int32_t>(d & ~f));
-            row[stem + "FamilyOnly"] = TokenNames(c.kind, static_cast<std::int32_t>(f & ~d));
-        }
-    }
+// What the line report says, in the row.
+void FillLineColumns(Json& row, const LineTally& tally) {
     row["linesNotUsed"] = tally.notUsed;
     row["linesChanged"] = tally.changed;
     row["linesOverridden"] = tally.overridden;
@@ -251,6 +210,67 @@ void FillFromText(Json& row, const std::string& text, const std::string& host) {
     }
     row["verdicts"] = std::move(verdicts);
     row["findings"] = std::move(findings);
+}
+
+// The counts and codecs of the device beside its family's.
+void FillFamilyColumns(Json& row, const SysInfoRecord& record,
+                       const std::optional<FamilyView>& family) {
+    if (family) {
+        row["FriendlyName"] = JsonText(family->friendlyName);
+        row["familyCode"] = JsonText(family->familyCode);
+    }
+    for (const CountPair& pair : CountPairs()) {
+        row[std::string(pair.device)] = SysInfoFieldNamed(pair.device).integer(record, 0);
+        if (family) {
+            row[std::string(pair.family)] =
+                ServerParamFieldNamed(pair.family).integer(family->params);
+        }
+    }
+    struct CodecColumns {
+        std::string_view device;
+        std::string_view family;
+        TokenKind kind;
+        std::int32_t deviceValue;
+        std::int32_t familyValue;
+    };
+    const CodecColumns codecs[] = {
+        {"VideoCodec", "videoCodec", TokenKind::kVideoCodec, record.VideoCodec,
+         family ? family->params.videoCodecMask : 0},
+        {"AudioCodec", "audioCodec", TokenKind::kAudioCodec, record.AudioCodec,
+         family ? family->params.audioCodecMask : 0},
+    };
+    for (const CodecColumns& c : codecs) {
+        row[std::string(c.device)] = TokenNames(c.kind, c.deviceValue);
+        if (family) {
+            const auto d = static_cast<std::uint32_t>(c.deviceValue);
+            const auto f = static_cast<std::uint32_t>(c.familyValue);
+            const std::string stem(c.family);
+            row[stem + "Mask"] = TokenNames(c.kind, c.familyValue);
+            row[stem + "Both"] = TokenNames(c.kind, static_cast<std::int32_t>(d & f));
+            row[stem + "DeviceOnly"] = TokenNames(c.kind, static_cast<std::int32_t>(d & ~f));
+            row[stem + "FamilyOnly"] = TokenNames(c.kind, static_cast<std::int32_t>(f & ~d));
+        }
+    }
+}
+
+// Fills the columns a text gives; true when it was used whole, as check's
+// exit status 0 says.
+bool FillFromText(Json& row, const std::string& text, const std::string& host) {
+    auto record = std::make_unique<SysInfoRecord>();
+    std::memset(record.get(), 0, sizeof(SysInfoRecord));
+    const LineTally tally = TallyLines(text, *record);
+    const std::string model(FieldText(record->Model));
+    row["Model"] = JsonText(model);
+    const auto channels = ShownChannelCount(*record);
+    row["channelCount"] = channels ? Json(*channels) : Json(nullptr);
+    row["HostName"] = JsonText(FieldText(record->HostName));
+    if (!host.empty() && tally.anyLineUsed) {
+        if (const auto port = RtspPortOf(record->RTSPPort)) {
+            row["rtsp"] = JsonText(RtspAddress(host, *port, FieldText(record->RTSPAccessName)));
+        }
+    }
+    FillFamilyColumns(row, *record, FindFamily(model));
+    FillLineColumns(row, tally);
     if (!tally.anyLineUsed) {
         row["status"] = "not a device text";
         std::string why = "no line of the text was used";
@@ -264,6 +284,7 @@ void FillFromText(Json& row, const std::string& text, const std::string& host) {
     } else {
         row["status"] = "ok";
     }
+    return tally.usedWhole;
 }
 
 // --- the sources ---------------------------------------------------------------
@@ -302,24 +323,24 @@ std::string FillTemplate(const std::string& pattern, std::string_view name) {
     return url + pattern.substr(from);
 }
 
-Row SurveyOne(const std::string& source, const SurveySettings& settings) {
-    Row row;
-    row.fields = EmptyRow(DisplayUrl(source));
+// The row of one source, into fields (EmptyRow's columns).
+RowKind SurveyOne(const std::string& source, const SurveySettings& settings, Json& fields) {
+    RowKind kind;
     std::string url;
     if (IsFetchableUrl(source)) {
         url = source;
     } else if (settings.urlTemplate && source.find("://") == std::string::npos) {
         url = FillTemplate(*settings.urlTemplate, source);
     } else if (source.find("://") != std::string::npos) {
-        row.fields["status"] = "failed";
-        row.fields["error"] = JsonText("\"" + EscapeText(DisplayUrl(source)) +
-                                       "\" is not an http:// or https:// address");
-        return row;
+        fields["status"] = "failed";
+        fields["error"] = JsonText("\"" + EscapeText(DisplayUrl(source)) +
+                                   "\" is not an http:// or https:// address");
+        return kind;
     }
     std::string text;
     std::string host;
     if (!url.empty()) {
-        row.fields["url"] = JsonText(DisplayUrl(url));
+        fields["url"] = JsonText(DisplayUrl(url));
         FetchResult fetched;
         for (int attempt = 0;; ++attempt) {
             fetched = Fetch(url, settings.fetch);
@@ -328,27 +349,24 @@ Row SurveyOne(const std::string& source, const SurveySettings& settings) {
             }
         }
         if (fetched.status != FetchStatus::kOk) {
-            row.fields["status"] = StatusWord(fetched);
-            row.fields["error"] = JsonText(FetchFailureMessage(url, fetched));
-            row.unreachable = fetched.status == FetchStatus::kUnreachable;
-            return row;
+            fields["status"] = StatusWord(fetched);
+            fields["error"] = JsonText(FetchFailureMessage(url, fetched));
+            kind.unreachable = fetched.status == FetchStatus::kUnreachable;
+            return kind;
         }
         text = std::move(fetched.body);
         host = UrlHost(url);
     } else {
         InputText read = ReadInput(source);
         if (!read.ok) {
-            row.fields["status"] = "unreadable";
-            row.fields["error"] = JsonText("cannot read " + InputName(source) + ": " + read.error);
-            return row;
+            fields["status"] = "unreadable";
+            fields["error"] = JsonText("cannot read " + InputName(source) + ": " + read.error);
+            return kind;
         }
         text = std::move(read.text);
     }
-    FillFromText(row.fields, text, host);
-    const bool clean = row.fields["linesNotUsed"] == 0 && row.fields["linesChanged"] == 0 &&
-                       row.fields["findings"].empty() && row.fields["status"] == "ok";
-    row.rowClass = clean ? RowClass::kOk : RowClass::kFindings;
-    return row;
+    kind.rowClass = FillFromText(fields, text, host) ? RowClass::kOk : RowClass::kFindings;
+    return kind;
 }
 
 // Hands out the sources one at a time: the operands, then the lines of
@@ -470,9 +488,9 @@ std::string CsvHeader() {
     return line + "\r\n";
 }
 
-std::string FormatRow(const Row& row, bool csv) {
+std::string FormatRow(const Json& fields, bool csv) {
     if (!csv) {
-        return row.fields.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+        return fields.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
     }
     std::string line;
     bool first = true;
@@ -480,7 +498,7 @@ std::string FormatRow(const Row& row, bool csv) {
         const bool deviceText =
             std::find(std::begin(kDeviceTextColumns), std::end(kDeviceTextColumns), column) !=
             std::end(kDeviceTextColumns);
-        line += (first ? "" : ",") + CsvField(row.fields[std::string(column)], deviceText);
+        line += (first ? "" : ",") + CsvField(fields[std::string(column)], deviceText);
         first = false;
     }
     return line + "\r\n";
@@ -488,13 +506,6 @@ std::string FormatRow(const Row& row, bool csv) {
 
 bool WriteOut(std::FILE* out, const std::string& text) {
     return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
-}
-
-std::string Duration(double seconds) {
-    const auto whole = static_cast<long long>(seconds + 0.5);
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
-    return text;
 }
 
 // --- the run -------------------------------------------------------------------
@@ -506,8 +517,13 @@ std::optional<int> Number(const std::optional<std::string>& text) {
     return std::stoi(*text);
 }
 
+bool IsListed(const std::string& line) {
+    const std::size_t start = line.find_first_not_of(" \t\r");
+    return start != std::string::npos && line[start] != '#';
+}
+
 // Counts the sources of a --from file without keeping them, for the
-// progress line; none for standard input.
+// progress line; none when it cannot be read.
 std::optional<std::size_t> CountListed(const std::string& path) {
     std::FILE* file = OpenForReading(path);
     if (file == nullptr) {
@@ -515,14 +531,13 @@ std::optional<std::size_t> CountListed(const std::string& path) {
     }
     std::size_t count = 0;
     std::string line;
-    for (int c = 0; c != EOF;) {
-        c = std::fgetc(file);
+    for (int c = std::fgetc(file);; c = std::fgetc(file)) {
         if (c == EOF || c == '\n') {
-            const std::size_t start = line.find_first_not_of(" \t\r");
-            if (start != std::string::npos && line[start] != '#') {
-                ++count;
-            }
+            count += IsListed(line) ? 1 : 0;
             line.clear();
+            if (c == EOF) {
+                break;
+            }
         } else {
             line += static_cast<char>(c);
         }
@@ -531,10 +546,227 @@ std::optional<std::size_t> CountListed(const std::string& path) {
     return count;
 }
 
+// The tallies of the summary line.
+struct Summary {
+    std::size_t ok = 0;
+    std::size_t withFindings = 0;
+    std::size_t notRead = 0;
+    std::size_t unreachable = 0;
+
+    void Add(const FinishedRow& row) {
+        switch (row.rowClass) {
+            case RowClass::kOk: ++ok; break;
+            case RowClass::kFindings: ++withFindings; break;
+            case RowClass::kNotRead: ++notRead; break;
+        }
+        unreachable += row.unreachable ? 1 : 0;
+    }
+    std::size_t Devices() const { return ok + withFindings + notRead; }
+    std::string Line() const {
+        const std::size_t devices = Devices();
+        return "survey: " + std::to_string(devices) + (devices == 1 ? " device: " : " devices: ") +
+               std::to_string(ok) + " ok, " + std::to_string(withFindings) + " with findings, " +
+               std::to_string(notRead) + " not read (" + std::to_string(unreachable) +
+               " unreachable)\n";
+    }
+};
+
+// The progress line on a terminal: at most five times a second.
+class Progress {
+public:
+    Progress(bool shown, std::optional<std::size_t> total) : shown_(shown), total_(total) {}
+
+    void Update(const Summary& summary) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!shown_ || now - last_ < std::chrono::milliseconds(200)) {
+            return;
+        }
+        last_ = now;
+        const std::size_t done = summary.Devices();
+        const double seconds = std::chrono::duration<double>(now - started_).count();
+        const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0.0;
+        std::string line = "\rsurvey: " + std::to_string(done) +
+                           (total_ ? "/" + std::to_string(*total_) : std::string()) + " devices, " +
+                           std::to_string(summary.notRead) + " failed, ";
+        char figure[32];
+        (void)std::snprintf(figure, sizeof figure, "%.1f/s", rate);
+        line += figure;
+        if (total_ && rate > 0 && *total_ >= done) {
+            const auto left = std::llround(static_cast<double>(*total_ - done) / rate);
+            (void)std::snprintf(figure, sizeof figure, ", %lld:%02lld left", left / 60, left % 60);
+            line += figure;
+        }
+        Write(line + "\x1b[K");
+    }
+
+    void Clear() const {
+        if (shown_) {
+            Write("\r\x1b[K");
+        }
+    }
+
+private:
+    static void Write(const std::string& text) {
+        (void)std::fputs(text.c_str(), stderr);
+        (void)std::fflush(stderr);
+    }
+
+    bool shown_;
+    std::optional<std::size_t> total_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point last_ = started_ - std::chrono::seconds(1);
+};
+
+// The workers and the writer.  Workers take the next source, make its row
+// and leave it under its number; the writer writes the rows in number
+// order.  A worker waits while it would run more than `window` rows ahead
+// of the writer.
+class SurveyRun {
+public:
+    SurveyRun(const SurveySettings& settings, SourceReader& reader)
+        : settings_(settings),
+          reader_(reader),
+          window_(static_cast<std::size_t>(settings.jobs) * 4) {}
+
+    // Writes every row to out; false when out could not be written.
+    bool Run(std::FILE* out, Progress& progress) {
+        std::vector<std::thread> workers;
+        workers.reserve(static_cast<std::size_t>(settings_.jobs));
+        for (int i = 0; i < settings_.jobs; ++i) {
+            workers.emplace_back([this] { Work(); });
+        }
+        bool written = !settings_.csv || WriteOut(out, CsvHeader());
+        FinishedRow row;
+        while (NextRow(row)) {
+            written = written && WriteOut(out, row.line);
+            summary_.Add(row);
+            progress.Update(summary_);
+        }
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+        return written;
+    }
+
+    const Summary& summary() const { return summary_; }
+    const std::string& listError() const { return listError_; }
+
+private:
+    void Work() {
+        for (;;) {
+            std::string source;
+            std::size_t index = 0;
+            {
+                std::unique_lock<std::mutex> guard(lock_);
+                roomFreed_.wait(
+                    guard, [this] { return sourcesEnded_ || handedOut_ < written_ + window_; });
+                std::optional<std::string> next;
+                if (!sourcesEnded_) {
+                    next = reader_.Next(listError_);
+                }
+                if (!next) {
+                    sourcesEnded_ = true;
+                    rowDone_.notify_all();
+                    roomFreed_.notify_all();
+                    return;
+                }
+                source = std::move(*next);
+                index = handedOut_++;
+            }
+            Json fields = EmptyRow(DisplayUrl(source));
+            const RowKind kind = SurveyOne(source, settings_, fields);
+            FinishedRow finished{kind.rowClass, kind.unreachable, FormatRow(fields, settings_.csv)};
+            {
+                const std::lock_guard<std::mutex> guard(lock_);
+                finished_.emplace(index, std::move(finished));
+            }
+            rowDone_.notify_all();
+        }
+    }
+
+    // The next row in source order, once it is finished; false at the end.
+    bool NextRow(FinishedRow& row) {
+        std::unique_lock<std::mutex> guard(lock_);
+        rowDone_.wait(guard, [this] {
+            return finished_.contains(written_) || (sourcesEnded_ && written_ == handedOut_);
+        });
+        const auto found = finished_.find(written_);
+        if (found == finished_.end()) {
+            return false;
+        }
+        row = std::move(found->second);
+        finished_.erase(found);
+        ++written_;
+        roomFreed_.notify_all();
+        return true;
+    }
+
+    const SurveySettings& settings_;
+    SourceReader& reader_;
+    const std::size_t window_;
+    std::mutex lock_;
+    std::condition_variable rowDone_;
+    std::condition_variable roomFreed_;
+    std::map<std::size_t, FinishedRow> finished_;
+    std::size_t handedOut_ = 0;
+    std::size_t written_ = 0;
+    bool sourcesEnded_ = false;
+    std::string listError_;
+    Summary summary_;
+};
+
+// What the options ask for, or the usage failure they make.
+std::optional<Outcome> ReadSettings(const CommandSpec& command, const Invocation& invocation,
+                                    SurveySettings& settings, std::string& warning) {
+    SettingsOrFailure fetch = FetchSettingsOf(command, invocation);
+    if (fetch.failure) {
+        return std::move(fetch.failure);
+    }
+    settings.fetch = fetch.settings;
+    warning = fetch.warning;
+    settings.urlTemplate = invocation.Value("--url");
+    settings.jobs = Number(invocation.Value("--jobs")).value_or(16);
+    settings.retries = Number(invocation.Value("--retries")).value_or(1);
+    settings.csv = invocation.Value("--format").value_or("jsonl") == "csv";
+    if (invocation.operands.empty() && !invocation.Has("--from")) {
+        return UsageFailure(&command,
+                            "no sources: name them, or give --from FILE (- for standard input)");
+    }
+    if (settings.urlTemplate && settings.urlTemplate->find("{host}") == std::string::npos) {
+        return UsageFailure(&command, "--url: the template has no {host}");
+    }
+    if (settings.urlTemplate && !IsFetchableUrl(*settings.urlTemplate)) {
+        return UsageFailure(&command, "--url: the template is not an http:// or https:// address");
+    }
+    return std::nullopt;
+}
+
+// How many sources there are, when that is known before reading them: not
+// for standard input, nor when a folder stands for its files.
+std::optional<std::size_t> SourceTotal(const Invocation& invocation,
+                                       const SurveySettings& settings) {
+    std::size_t total = invocation.operands.size();
+    for (const std::string& source : invocation.operands) {
+        std::error_code error;
+        if (!IsFetchableUrl(source) && !settings.urlTemplate &&
+            std::filesystem::is_directory(std::filesystem::path(source), error)) {
+            return std::nullopt;
+        }
+    }
+    if (const auto from = invocation.Value("--from")) {
+        const std::optional<std::size_t> listed = *from == "-" ? std::nullopt : CountListed(*from);
+        if (!listed) {
+            return std::nullopt;
+        }
+        total += *listed;
+    }
+    return total;
+}
+
 }  // namespace
 
 std::string SurveyNumberProblem(std::string_view value, int low, int high) {
-    const std::string words =
+    std::string words =
         "is not a whole number from " + std::to_string(low) + " to " + std::to_string(high);
     if (value.empty() || value.size() > 6 ||
         value.find_first_not_of("0123456789") != std::string_view::npos) {
@@ -546,206 +778,60 @@ std::string SurveyNumberProblem(std::string_view value, int low, int high) {
 
 Outcome RunSurvey(const Invocation& invocation) {
     const CommandSpec& command = *FindCommand("survey");
-    SettingsOrFailure fetch = FetchSettingsOf(command, invocation);
-    if (fetch.failure) {
-        return std::move(*fetch.failure);
-    }
     SurveySettings settings;
-    settings.fetch = fetch.settings;
-    settings.urlTemplate = invocation.Value("--url");
-    settings.jobs = Number(invocation.Value("--jobs")).value_or(16);
-    settings.retries = Number(invocation.Value("--retries")).value_or(1);
-    settings.csv = invocation.Value("--format").value_or("jsonl") == "csv";
+    std::string warning;
+    if (std::optional<Outcome> failure = ReadSettings(command, invocation, settings, warning)) {
+        return std::move(*failure);
+    }
     const std::optional<std::string> fromPath = invocation.Value("--from");
-    if (invocation.operands.empty() && !fromPath) {
-        return UsageFailure(&command,
-                            "no sources: name them, or give --from FILE (- for standard "
-                            "input)");
-    }
-    if (settings.urlTemplate && settings.urlTemplate->find("{host}") == std::string::npos) {
-        return UsageFailure(&command, "--url: the template has no {host}");
-    }
-    if (settings.urlTemplate && !IsFetchableUrl(*settings.urlTemplate)) {
-        return UsageFailure(&command, "--url: the template is not an http:// or https:// address");
-    }
-
     std::FILE* from = nullptr;
-    std::size_t total = invocation.operands.size();
-    bool totalKnown = true;
     if (fromPath) {
-        if (*fromPath == "-") {
-            from = stdin;
-            totalKnown = false;
-        } else {
-            from = OpenForReading(*fromPath);
-            if (from == nullptr) {
-                return Failure(kExitUnreadable,
-                               "cannot read " + InputName(*fromPath) + ": " + std::strerror(errno));
-            }
-            const std::optional<std::size_t> listed = CountListed(*fromPath);
-            total += listed.value_or(0);
-            totalKnown = totalKnown && listed.has_value();
+        from = *fromPath == "-" ? stdin : OpenForReading(*fromPath);
+        if (from == nullptr) {
+            return Failure(kExitUnreadable,
+                           "cannot read " + InputName(*fromPath) + ": " + std::strerror(errno));
         }
     }
-    std::FILE* out = stdout;
     const std::optional<std::string> outputPath = invocation.Value("--output");
-    if (outputPath) {
-        out = std::fopen(outputPath->c_str(), "wb");
-        if (out == nullptr) {
-            if (from != nullptr && from != stdin) {
-                (void)std::fclose(from);
-            }
-            return Failure(kExitOutput,
-                           "cannot write " + InputName(*outputPath) + ": " + std::strerror(errno));
+    std::FILE* out = outputPath ? std::fopen(outputPath->c_str(), "wb") : stdout;
+    if (out == nullptr) {
+        const std::string why = std::strerror(errno);
+        if (from != nullptr && from != stdin) {
+            (void)std::fclose(from);
         }
-    }
-    // A folder among the sources stands for its files, but total counted
-    // it as one: the progress line then shows no total.
-    for (const std::string& source : invocation.operands) {
-        std::error_code error;
-        if (!IsFetchableUrl(source) && !settings.urlTemplate &&
-            std::filesystem::is_directory(std::filesystem::path(source), error)) {
-            totalKnown = false;
-        }
+        return Failure(kExitOutput, "cannot write " + InputName(*outputPath) + ": " + why);
     }
 
     InitializeFetching();
-    if (!fetch.warning.empty()) {
-        std::fputs(fetch.warning.c_str(), stderr);
+    if (!warning.empty()) {
+        (void)std::fputs(warning.c_str(), stderr);
     }
     SourceReader reader(invocation.operands, from);
     reader.ExpandFolders(!settings.urlTemplate);
-
-    // Shared between the workers and this thread, under one lock.
-    std::mutex lock;
-    std::condition_variable rowDone;
-    std::condition_variable roomFreed;
-    std::map<std::size_t, Row> finished;
-    std::size_t handedOut = 0;
-    std::size_t written = 0;
-    bool sourcesEnded = false;
-    std::string listError;
-    const std::size_t window = static_cast<std::size_t>(settings.jobs) * 4;
-
-    const auto work = [&] {
-        for (;;) {
-            std::string source;
-            std::size_t index = 0;
-            {
-                std::unique_lock<std::mutex> guard(lock);
-                roomFreed.wait(guard, [&] { return sourcesEnded || handedOut < written + window; });
-                if (sourcesEnded) {
-                    return;
-                }
-                std::optional<std::string> next = reader.Next(listError);
-                if (!next) {
-                    sourcesEnded = true;
-                    rowDone.notify_all();
-                    roomFreed.notify_all();
-                    return;
-                }
-                source = std::move(*next);
-                index = handedOut++;
-            }
-            Row row = SurveyOne(source, settings);
-            {
-                std::lock_guard<std::mutex> guard(lock);
-                finished.emplace(index, std::move(row));
-            }
-            rowDone.notify_all();
-        }
-    };
-    std::vector<std::thread> workers;
-    for (int i = 0; i < settings.jobs; ++i) {
-        workers.emplace_back(work);
-    }
-
-    const bool progress = StderrIsTerminal();
-    const auto started = std::chrono::steady_clock::now();
-    auto lastProgress = started - std::chrono::seconds(1);
-    std::size_t ok = 0;
-    std::size_t withFindings = 0;
-    std::size_t notRead = 0;
-    std::size_t unreachable = 0;
-    bool outputFailed = false;
-    if (settings.csv && !WriteOut(out, CsvHeader())) {
-        outputFailed = true;
-    }
-    for (;;) {
-        Row row;
-        {
-            std::unique_lock<std::mutex> guard(lock);
-            rowDone.wait(guard, [&] {
-                return finished.count(written) != 0 || (sourcesEnded && written == handedOut);
-            });
-            auto found = finished.find(written);
-            if (found == finished.end()) {
-                break;
-            }
-            row = std::move(found->second);
-            finished.erase(found);
-        }
-        if (!outputFailed && !WriteOut(out, FormatRow(row, settings.csv))) {
-            outputFailed = true;
-        }
-        switch (row.rowClass) {
-            case RowClass::kOk: ++ok; break;
-            case RowClass::kFindings: ++withFindings; break;
-            case RowClass::kNotRead: ++notRead; break;
-        }
-        unreachable += row.unreachable ? 1 : 0;
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            ++written;
-        }
-        roomFreed.notify_all();
-        const auto now = std::chrono::steady_clock::now();
-        if (progress && now - lastProgress >= std::chrono::milliseconds(200)) {
-            lastProgress = now;
-            const double seconds = std::chrono::duration<double>(now - started).count();
-            const double rate = seconds > 0 ? static_cast<double>(written) / seconds : 0.0;
-            std::string line = "\rsurvey: " + std::to_string(written) +
-                               (totalKnown ? "/" + std::to_string(total) : std::string()) +
-                               " devices, " + std::to_string(notRead) + " failed, ";
-            char figure[32];
-            std::snprintf(figure, sizeof figure, "%.1f", rate);
-            line += std::string(figure) + "/s";
-            if (totalKnown && rate > 0 && total >= written) {
-                line += ", " + Duration(static_cast<double>(total - written) / rate) + " left";
-            }
-            line += "\x1b[K";
-            std::fputs(line.c_str(), stderr);
-            std::fflush(stderr);
-        }
-    }
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
+    Progress progress(StderrIsTerminal(), SourceTotal(invocation, settings));
+    SurveyRun run(settings, reader);
+    bool written = run.Run(out, progress);
+    progress.Clear();
     if (from != nullptr && from != stdin) {
         (void)std::fclose(from);
     }
     if (outputPath && std::fclose(out) != 0) {
-        outputFailed = true;
+        written = false;
     }
-    if (progress) {
-        std::fputs("\r\x1b[K", stderr);
+    if (!written) {
+        return Failure(kExitOutput, outputPath ? "cannot write " + InputName(*outputPath)
+                                               : std::string("cannot write standard output"));
     }
     Outcome outcome;
-    if (outputFailed) {
-        outcome = Failure(kExitOutput, outputPath ? "cannot write " + InputName(*outputPath)
-                                                  : std::string("cannot write standard output"));
-        return outcome;
+    outcome.err = run.summary().Line();
+    bool notRead = run.summary().notRead > 0;
+    if (!run.listError().empty()) {
+        outcome.err += "nimbrel: " + run.listError() + "\n";
+        notRead = true;
     }
-    const std::size_t devices = ok + withFindings + notRead;
-    outcome.err = "survey: " + std::to_string(devices) +
-                  (devices == 1 ? " device: " : " devices: ") + std::to_string(ok) + " ok, " +
-                  std::to_string(withFindings) + " with findings, " + std::to_string(notRead) +
-                  " not read (" + std::to_string(unreachable) + " unreachable)\n";
-    if (!listError.empty()) {
-        outcome.err += "nimbrel: " + listError + "\n";
-        notRead += 1;
-    }
-    outcome.status = notRead > 0 ? kExitUnreadable : withFindings > 0 ? kExitUnknown : kExitOk;
+    outcome.status = notRead                          ? kExitUnreadable
+                     : run.summary().withFindings > 0 ? kExitUnknown
+                                                      : kExitOk;
     return outcome;
 }
 

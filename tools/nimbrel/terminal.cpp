@@ -82,7 +82,8 @@ std::optional<std::string> ReadSecretFromTerminal(const std::string& prompt) {
     termios quiet = saved;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     quiet.c_lflag |= ICANON;
-    (void)!write(tty, prompt.data(), prompt.size());
+    // A prompt or line end that cannot be written changes nothing read.
+    [[maybe_unused]] const ssize_t shown = write(tty, prompt.data(), prompt.size());
     tcsetattr(tty, TCSAFLUSH, &quiet);
     std::string line;
     char c = 0;
@@ -90,7 +91,7 @@ std::optional<std::string> ReadSecretFromTerminal(const std::string& prompt) {
         line += c;
     }
     tcsetattr(tty, TCSAFLUSH, &saved);
-    (void)!write(tty, "\n", 1);
+    [[maybe_unused]] const ssize_t ended = write(tty, "\n", 1);
     close(tty);
     return WithoutLineEnd(std::move(line));
 }
