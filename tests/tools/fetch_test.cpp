@@ -402,6 +402,18 @@ TEST_F(Fetching, UserWithoutPasswordAndNoTerminalIsUsageError) {
               "NIMBREL_PASSWORD or give NAME:PASSWORD");
 }
 
+// The prompt is written on the terminal, and what is typed is not shown.
+TEST_F(Fetching, PasswordPromptOnTheTerminal) {
+    RunOptions options = NoProxy();
+    options.stderrTerminal = true;
+    options.typed = std::string(kPassword) + "\n";
+    const ToolRun run =
+        RunTool({"check", "--user", "admin", Sim().Http() + "/digest/camera.txt"}, options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "Password for admin: \r\n");
+    EXPECT_EQ(run.out, RunTool({"check", Folder().File("camera.txt")}).out);
+}
+
 TEST_F(Fetching, PasswordFromTheEnvironment) {
     RunOptions options = NoProxy();
     options.environment.emplace_back("NIMBREL_PASSWORD", kPassword);

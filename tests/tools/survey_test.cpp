@@ -328,6 +328,31 @@ TEST_F(Survey, NamesInATemplate) {
     EXPECT_EQ(asHost.status, 0) << asHost.err;
 }
 
+// On a terminal, standard error shows the progress line, which the
+// summary replaces at the end; the rows stay on standard output.
+TEST_F(Survey, ProgressLineOnATerminal) {
+    if (!NIMBREL_TOOL_IS_NATIVE) {
+        GTEST_SKIP() << "wine's console draws what nimbrel.exe writes to a Unix terminal anew, "
+                        "with cursor sequences of its own, so the bytes there are not the tool's";
+    }
+    RunOptions options = NoProxy();
+    options.stderrTerminal = true;
+    const ToolRun run = RunTool(
+        {"survey", "--jobs", "1", Folder().File("camera.txt"), Folder().File("missing.txt")},
+        options);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(Rows(run.out).size(), 2u);
+    // The first row's progress: done and total, failures, the rate and the
+    // time left.
+    const std::string first = "\rsurvey: 1/2 devices, 0 failed, ";
+    ASSERT_EQ(run.err.rfind(first, 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("/s, 0:00 left\x1b[K"), std::string::npos) << run.err;
+    const std::string end =
+        "\r\x1b[Ksurvey: 2 devices: 1 ok, 0 with findings, 1 not read (0 unreachable)\r\n";
+    ASSERT_GE(run.err.size(), end.size());
+    EXPECT_EQ(run.err.substr(run.err.size() - end.size()), end) << run.err;
+}
+
 TEST_F(Survey, OutputFileHoldsTheRows) {
     const ScratchFile output("");
     const ToolRun run =
