@@ -404,6 +404,10 @@ TEST_F(Fetching, UserWithoutPasswordAndNoTerminalIsUsageError) {
 
 // The prompt is written on the terminal, and what is typed is not shown.
 TEST_F(Fetching, PasswordPromptOnTheTerminal) {
+    if (kUnderWine) {
+        GTEST_SKIP() << "wine 8's console on a Unix terminal echoes the typed line although "
+                        "nimbrel.exe turns echo off, and never hands the line to it";
+    }
     RunOptions options = NoProxy();
     options.stderrTerminal = true;
     options.typed = std::string(kPassword) + "\n";
