@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue_tables.hpp"
+#include "data/catalogue_tables.hpp"
 #include "fuzz_check.hpp"
 #include "nimbrel.h"
 
@@ -129,9 +129,9 @@ std::int32_t MapFriendlyName(const std::string& model, std::string& name) {
 }
 
 void CheckFriendlyName(const std::string& model, std::int32_t result, const std::string& name) {
-    const nimbrel::catalogue::SpecialPrefixRow* special = nullptr;
+    const nimbrel::data::SpecialPrefixRow* special = nullptr;
     if (model.size() >= 14) {
-        for (const auto& row : nimbrel::catalogue::SpecialPrefixTable) {
+        for (const auto& row : nimbrel::data::SpecialPrefixTable) {
             if (special == nullptr && BeginsWith(model, row.prefix)) {
                 special = &row;
             }

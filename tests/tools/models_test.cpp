@@ -36,8 +36,9 @@ TEST(ToolModels, JsonListsTheLibrarysModelsWithTheirFamilies) {
     ASSERT_EQ(j.size(), 91u);
     for (std::size_t i = 0; i < 91; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(j[i], (json{{"modelPrefix", list[i]},
-                              {"familyCode", std::string(nimbrel::core::ModelRows()[i].family)}}));
+        EXPECT_EQ(j[i],
+                  (json{{"modelPrefix", list[i]},
+                        {"familyCode", std::string(nimbrel::data::ModelFamilyTable[i].family)}}));
     }
     Nimbrel_FreeFriendlyNameList(&list);
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The library's verdict on each line of a device text, from the core's
 // line report (the parser's own per-line code), kept for the check
-// command's printers, with the nearest known key of an unknown one.
+// command's printers: the report's views copied into strings the printers
+// own, lines numbered as an editor shows them, and the nearest known key
+// of an unknown one.
 #pragma once
 
 #include <cstddef>
@@ -11,24 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/nimbrel_core.hpp"
 #include "nimbrel.h"
 #include "text_findings.hpp"
 
 namespace nimbrel::tool {
-
-enum class LineVerdict { kEmpty, kUsed, kUsedInPart, kNotUsed };
-
-enum class LineReason {
-    kNone,
-    kNoEquals,
-    kLineTooLong,
-    kKeyUnusable,
-    kUnknownKey,
-    kFormNotAllowed,
-    kBlankValue,
-    kValueNotConverted,
-    kModelTooLong,
-};
 
 struct DroppedToken {
     std::string text;
@@ -41,8 +30,8 @@ struct CheckedLine {
     std::size_t length;
     std::string key;
     std::optional<std::size_t> keyRow;
-    LineVerdict verdict;
-    LineReason reason;
+    data::Verdict verdict;
+    data::Reason reason;
     std::int32_t channelCount;
     std::size_t modelLine;  // 0: no usable Model line
     std::vector<DroppedToken> dropped;

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "nimbrel_core.hpp"
+#include "core/nimbrel_core.hpp"
 
 namespace nimbrel::tool {
 
@@ -12,7 +12,7 @@ namespace {
 using R = SysInfoRecord;
 using P = ServerParamRecord;
 
-constexpr TokenKind kNoTokens = TokenKind::kVideoCodec;  // unused by fields of other kinds
+constexpr const data::TokenTable* kNoTokens = nullptr;  // fields of other kinds
 
 #define NIMBREL_DEVICE_TEXT(field)                                           \
     SysInfoField {                                                           \
@@ -43,9 +43,10 @@ constexpr SysInfoField kSysInfoFields[] = {
     NIMBREL_DEVICE_INTEGER(CapVersion, FieldKind::kVersion, kNoTokens),
     NIMBREL_DEVICE_INTEGER(Event, FieldKind::kUnsetInteger, kNoTokens),
     NIMBREL_DEVICE_INTEGER(MotionDetectionMethod, FieldKind::kInteger, kNoTokens),
-    NIMBREL_DEVICE_INTEGER(VideoCodec, FieldKind::kTokenSet, TokenKind::kVideoCodec),
-    NIMBREL_DEVICE_INTEGER(AudioCodec, FieldKind::kTokenSet, TokenKind::kAudioCodec),
-    NIMBREL_DEVICE_INTEGER(StreamingProtocol, FieldKind::kTokenSet, TokenKind::kStreamingProtocol),
+    NIMBREL_DEVICE_INTEGER(VideoCodec, FieldKind::kTokenSet, &data::kVideoCodecTokens),
+    NIMBREL_DEVICE_INTEGER(AudioCodec, FieldKind::kTokenSet, &data::kAudioCodecTokens),
+    NIMBREL_DEVICE_INTEGER(StreamingProtocol, FieldKind::kTokenSet,
+                           &data::kStreamingProtocolTokens),
 };
 
 #undef NIMBREL_DEVICE_TEXT
@@ -67,8 +68,8 @@ constexpr ServerParamField kServerParamFields[] = {
     NIMBREL_PARAM_INTEGER(uartNumber, FieldKind::kInteger, kNoTokens),
     NIMBREL_PARAM_INTEGER(diNumber, FieldKind::kInteger, kNoTokens),
     NIMBREL_PARAM_INTEGER(doNumber, FieldKind::kInteger, kNoTokens),
-    NIMBREL_PARAM_INTEGER(videoCodecMask, FieldKind::kTokenSet, TokenKind::kVideoCodec),
-    NIMBREL_PARAM_INTEGER(audioCodecMask, FieldKind::kTokenSet, TokenKind::kAudioCodec),
+    NIMBREL_PARAM_INTEGER(videoCodecMask, FieldKind::kTokenSet, &data::kVideoCodecTokens),
+    NIMBREL_PARAM_INTEGER(audioCodecMask, FieldKind::kTokenSet, &data::kAudioCodecTokens),
     NIMBREL_PARAM_TEXT(mediaPath),
     NIMBREL_PARAM_TEXT(downstreamPath),
     NIMBREL_PARAM_TEXT(upstreamPath),
@@ -121,7 +122,7 @@ const SysInfoField& SysInfoFieldNamed(std::string_view name) {
 }
 
 bool IsPathField(const ServerParamField& field) {
-    for (const core::PathFieldView& path : core::PathFields()) {
+    for (const data::PathField& path : data::kPathFields) {
         if (path.name == field.name) {
             return true;
         }

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "library_facts.hpp"
+#include "core/nimbrel_core.hpp"
 #include "nimbrel.h"
 
 namespace nimbrel::tool {
@@ -41,7 +41,7 @@ struct SysInfoField {
     std::string_view name;  // the C field name, which is also the key of the text
     FieldKind kind;
     FieldScope scope;
-    TokenKind tokens;  // for kTokenSet
+    const data::TokenTable* tokens;  // for kTokenSet
     std::string_view (*text)(const SysInfoRecord& record, int channel, int slot);
     std::int32_t (*integer)(const SysInfoRecord& record, int channel);
 };
@@ -49,9 +49,9 @@ struct SysInfoField {
 std::span<const SysInfoField> SysInfoFields();
 
 struct ServerParamField {
-    std::string_view name;  // the C field name
-    FieldKind kind;         // kText, kInteger or kTokenSet
-    TokenKind tokens;       // for kTokenSet
+    std::string_view name;           // the C field name
+    FieldKind kind;                  // kText, kInteger or kTokenSet
+    const data::TokenTable* tokens;  // for kTokenSet
     std::string_view (*text)(const ServerParamRecord& record);
     std::int32_t (*integer)(const ServerParamRecord& record);
 };
