@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// One list of fields per record, in record order.  The text and JSON
-// printers walk these lists, and the tests derive the keys they expect
-// from them, so a field is named in one place.
+// One list of fields per record.  The text and JSON printers walk these
+// lists, and the tests derive the keys they expect from them, so a field
+// is named in one place.  The fields of SysInfoRecord are the library's key
+// table (data/key_table.hpp) in the order the tool shows them: name, kind,
+// scope, tokens and place in the record all come from the key's row.
 #pragma once
 
 #include <cstddef>
@@ -42,8 +44,12 @@ struct SysInfoField {
     FieldKind kind;
     FieldScope scope;
     const data::TokenTable* tokens;  // for kTokenSet
-    std::string_view (*text)(const SysInfoRecord& record, int channel, int slot);
-    std::int32_t (*integer)(const SysInfoRecord& record, int channel);
+    const data::SysInfoKeyRow* row;  // the key's row, which says where the field lies
+
+    // The text of a text field, of channel and slot where the field has them.
+    std::string_view text(const SysInfoRecord& record, int channel, int slot) const;
+    // The number of a number field, of channel where the field has one.
+    std::int32_t integer(const SysInfoRecord& record, int channel) const;
 };
 
 std::span<const SysInfoField> SysInfoFields();
