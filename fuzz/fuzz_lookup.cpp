@@ -67,7 +67,8 @@ std::vector<std::string> SupportedModels() {
     std::int32_t count = -1;
     NIMBREL_FUZZ_CHECK(Nimbrel_EnumerateSupportingMode(&list, &count) == NIMBREL_OK,
                        "the model list is made");
-    NIMBREL_FUZZ_CHECK(count == NIMBREL_MODEL_COUNT && list != nullptr, "the list has 91 entries");
+    NIMBREL_FUZZ_CHECK(count == NIMBREL_MODEL_COUNT && list != nullptr,
+                       "the list has NIMBREL_MODEL_COUNT entries");
     std::vector<std::string> models;
     for (std::int32_t i = 0; i < count; ++i) {
         const char* entry = list[i];
