@@ -107,7 +107,7 @@ std::string Explanation(const std::string& text, const CheckedLine& line) {
     }
     if (line.verdict == data::Verdict::UsedInPart) {
         std::string dropped;
-        for (const DroppedToken& token : line.dropped) {
+        for (const core::DroppedPiece& token : line.dropped) {
             dropped += (dropped.empty() ? "dropped " : ", ") + Quoted(token.text) +
                        (token.tooLong ? " (longer than any token)" : " (no such token)");
         }
@@ -168,7 +168,7 @@ std::string CheckJson(const std::string& text, const CheckResult& result) {
     Json lines = Json::array();
     for (const CheckedLine& line : result.checked.lines) {
         Json dropped = Json::array();
-        for (const DroppedToken& token : line.dropped) {
+        for (const core::DroppedPiece& token : line.dropped) {
             dropped.push_back(Json{{"text", JsonText(token.text)}, {"tooLong", token.tooLong}});
         }
         const std::string why = Explanation(text, line);

@@ -17,9 +17,7 @@ void Collect(const core::LineReport& line, void* context) {
     CheckedLine checked{line.number,    line.offset,  line.length, std::string(line.key),
                         line.keyRow,    line.verdict, line.reason, line.channelCount,
                         line.modelLine, {},           std::nullopt};
-    for (const core::DroppedPiece& piece : line.dropped) {
-        checked.dropped.push_back({std::string(piece.text), piece.tooLong});
-    }
+    checked.dropped.assign(line.dropped.begin(), line.dropped.end());
     lines.push_back(std::move(checked));
 }
 

@@ -19,11 +19,6 @@
 
 namespace nimbrel::tool {
 
-struct DroppedToken {
-    std::string text;
-    bool tooLong;
-};
-
 struct CheckedLine {
     std::size_t number;
     std::size_t offset;
@@ -34,7 +29,9 @@ struct CheckedLine {
     data::Reason reason;
     std::int32_t channelCount;
     std::size_t modelLine;  // 0: no usable Model line
-    std::vector<DroppedToken> dropped;
+    // The token-list pieces that added nothing: views into the text given
+    // to CheckLines, which the caller keeps while it reads them.
+    std::vector<core::DroppedPiece> dropped;
     std::optional<std::string> nearestKey;  // for an unknown key that is close to a known one
 };
 
@@ -46,8 +43,10 @@ struct CheckedText {
 };
 
 // Runs the core's line report over text.  record, when given, receives
-// what Nimbrel_ParseSysInfo would fill (it must be zero-filled).
+// what Nimbrel_ParseSysInfo would fill (it must be zero-filled).  The
+// result's dropped pieces point into text, so a temporary text is refused.
 CheckedText CheckLines(const std::string& text, SysInfoRecord* record = nullptr);
+CheckedText CheckLines(std::string&& text, SysInfoRecord* record = nullptr) = delete;
 
 LineSummary SummarizeLines(const CheckedText& checked);
 
