@@ -155,11 +155,7 @@ constexpr CountPair kCountPairs[] = {
 
 std::string_view SysInfoField::text(const SysInfoRecord& record, int channel, int slot) const {
     const char* entry = EntryOf(record, row->field, channel, slot);
-    std::size_t n = 0;
-    while (n < row->field.size && entry[n] != '\0') {
-        ++n;
-    }
-    return {entry, n};
+    return {entry, BoundedTextLength(entry, row->field.size)};
 }
 
 std::int32_t SysInfoField::integer(const SysInfoRecord& record, int channel) const {

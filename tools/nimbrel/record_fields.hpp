@@ -20,11 +20,7 @@ namespace nimbrel::tool {
 // the field holds: a full field without a terminator yields all N bytes.
 template <std::size_t N>
 std::string_view FieldText(const char (&field)[N]) {
-    std::size_t n = 0;
-    while (n < N && field[n] != '\0') {
-        ++n;
-    }
-    return {field, n};
+    return {field, BoundedTextLength(field, N)};
 }
 
 enum class FieldKind {
