@@ -55,21 +55,6 @@ struct LineTally {
     std::vector<TextFinding> findings;
 };
 
-std::string_view ReasonName(LineReason reason) {
-    switch (reason) {
-        case LineReason::kNone: return "";
-        case LineReason::kNoEquals: return "noEquals";
-        case LineReason::kLineTooLong: return "lineTooLong";
-        case LineReason::kKeyUnusable: return "keyUnusable";
-        case LineReason::kUnknownKey: return "unknownKey";
-        case LineReason::kFormNotAllowed: return "formNotAllowed";
-        case LineReason::kBlankValue: return "blankValue";
-        case LineReason::kValueNotConverted: return "valueNotConverted";
-        case LineReason::kModelTooLong: break;
-    }
-    return "modelTooLong";
-}
-
 // The one place the survey reads the line report: it fills record as the
 // parser does and counts the lines.
 LineTally TallyLines(const std::string& text, SysInfoRecord& record) {
@@ -79,7 +64,7 @@ LineTally TallyLines(const std::string& text, SysInfoRecord& record) {
     std::vector<bool> overridden(checked.lines.size(), false);
     for (std::size_t i = checked.lines.size(); i-- > 0;) {
         const CheckedLine& line = checked.lines[i];
-        if (line.verdict == LineVerdict::kUsed || line.verdict == LineVerdict::kUsedInPart) {
+        if (line.verdict == data::Verdict::Used || line.verdict == data::Verdict::UsedInPart) {
             overridden[i] = !laterKeys.insert(line.key).second;
         }
     }
@@ -87,18 +72,18 @@ LineTally TallyLines(const std::string& text, SysInfoRecord& record) {
         const CheckedLine& line = checked.lines[i];
         std::string_view verdict;
         switch (line.verdict) {
-            case LineVerdict::kEmpty: continue;
-            case LineVerdict::kUsed: tally.anyLineUsed = true; break;
-            case LineVerdict::kUsedInPart:
+            case data::Verdict::Empty: continue;
+            case data::Verdict::Used: tally.anyLineUsed = true; break;
+            case data::Verdict::UsedInPart:
                 tally.anyLineUsed = true;
                 tally.usedWhole = false;
                 ++tally.changed;
-                verdict = "usedInPart";
+                verdict = data::CodeOf(line.verdict);
                 break;
-            case LineVerdict::kNotUsed:
+            case data::Verdict::NotUsed:
                 tally.usedWhole = false;
                 ++tally.notUsed;
-                verdict = "notUsed";
+                verdict = data::CodeOf(line.verdict);
                 break;
         }
         if (overridden[i]) {
@@ -106,7 +91,7 @@ LineTally TallyLines(const std::string& text, SysInfoRecord& record) {
             verdict = verdict.empty() ? std::string_view("overridden") : verdict;
         }
         if (!verdict.empty()) {
-            tally.verdicts.push_back({line.number, line.key, verdict, ReasonName(line.reason)});
+            tally.verdicts.push_back({line.number, line.key, verdict, data::CodeOf(line.reason)});
         }
     }
     tally.findings = FindTextFindings(text, SummarizeLines(checked));
@@ -172,7 +157,7 @@ constexpr std::string_view kColumns[] = {
 constexpr std::string_view kDeviceTextColumns[] = {"Model", "FriendlyName", "HostName", "rtsp",
                                                    "error"};
 
-Json TokenNames(TokenKind kind, std::int32_t value) {
+Json TokenNames(const data::TokenTable& kind, std::int32_t value) {
     Json names = Json::array();
     for (std::string_view token : DecodeTokens(kind, value).tokens) {
         names.push_back(std::string(token));
@@ -229,14 +214,14 @@ void FillFamilyColumns(Json& row, const SysInfoRecord& record,
     struct CodecColumns {
         std::string_view device;
         std::string_view family;
-        TokenKind kind;
+        const data::TokenTable& kind;
         std::int32_t deviceValue;
         std::int32_t familyValue;
     };
     const CodecColumns codecs[] = {
-        {"VideoCodec", "videoCodec", TokenKind::kVideoCodec, record.VideoCodec,
+        {"VideoCodec", "videoCodec", data::kVideoCodecTokens, record.VideoCodec,
          family ? family->params.videoCodecMask : 0},
-        {"AudioCodec", "audioCodec", TokenKind::kAudioCodec, record.AudioCodec,
+        {"AudioCodec", "audioCodec", data::kAudioCodecTokens, record.AudioCodec,
          family ? family->params.audioCodecMask : 0},
     };
     for (const CodecColumns& c : codecs) {
