@@ -389,6 +389,43 @@ TEST_F(Survey, UsageErrors) {
     }
 }
 
+// A device whose connection ends without an answer is tried again
+// --retries times; the path /flaky/N/ fails its first N requests.
+TEST_F(Survey, RetriesAfterAConnectionFails) {
+    NEED_SIMULATOR();
+    struct RetryCase {
+        std::vector<std::string> options;
+        int failures;
+        const char* status;
+    };
+    const RetryCase cases[] = {
+        {{"--retries", "0"}, 1, "no answer"},
+        {{}, 1, "ok"},  // one retry by default
+        {{}, 2, "no answer"},
+        {{"--retries", "3"}, 3, "ok"},
+        {{"--retries", "2"}, 3, "no answer"},
+    };
+    int n = 0;
+    for (const RetryCase& c : cases) {
+        const std::string url = Sim()->Http() + "/flaky/" + std::to_string(c.failures) +
+                                "/camera.txt?case=" + std::to_string(n++);
+        std::vector<std::string> args{"survey", url};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ToolRun run = RunTool(args, NoProxy());
+        const std::vector<Json> rows = Rows(run.out);
+        ASSERT_EQ(rows.size(), 1u) << url;
+        EXPECT_EQ(rows[0]["status"], c.status) << url;
+        if (std::string(c.status) == "ok") {
+            EXPECT_EQ(run.status, 0) << url;
+        } else {
+            EXPECT_EQ(run.status, 2) << url;
+            EXPECT_EQ(rows[0]["error"], "cannot fetch " + url +
+                                            ": no answer: the connection ended without an HTTP "
+                                            "response");
+        }
+    }
+}
+
 TEST_F(Survey, OtherSchemesAreRefused) {
     const ToolRun run = RunTool({"survey", "ftp://192.0.2.1/sysinfo"}, NoProxy());
     EXPECT_EQ(run.status, 2);

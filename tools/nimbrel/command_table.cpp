@@ -62,7 +62,7 @@ constexpr OptionSpec kSurveyOptions[] = {
     {"--url", "TEMPLATE",
      "make a URL of each bare source: it replaces {host} (e.g. 'http://{host}/sysinfo')", nullptr},
     {"--jobs", "N", "fetch at most N devices at once (1 to 256; default 16)", JobsProblem},
-    {"--retries", "N", "try a device again N times when it cannot be reached (0 to 10; default 1)",
+    {"--retries", "N", "try a device again N times when its connection fails (0 to 10; default 1)",
      RetriesProblem},
     {"--format", "FORMAT", "jsonl (default; docs/survey.schema.json) or csv", FormatProblem},
     {"--output", "FILE", "write the rows to FILE instead of standard output", nullptr},

@@ -248,6 +248,9 @@ FetchResult ExchangeFailure(const ExchangeResult& got, const FetchSettings& sett
                                                     std::to_string(kMaxBodyBytes) +
                                                     " bytes), which is no device text");
         case FetchStatus::kCutShort: return Fail(FetchStatus::kCutShort, CutShortProblem(got));
+        case FetchStatus::kNoAnswer:
+            return Fail(FetchStatus::kNoAnswer,
+                        "no answer: the connection ended without an HTTP response");
         default: break;
     }
     return Fail(got.status, got.problem);
@@ -370,6 +373,7 @@ std::string StatusWord(const FetchResult& result) {
         case FetchStatus::kUntrusted: return "certificate not trusted";
         case FetchStatus::kTooLarge: return "body too large";
         case FetchStatus::kCutShort: return "body cut short";
+        case FetchStatus::kNoAnswer: return "no answer";
         case FetchStatus::kRedirectRefused: return "redirect refused";
         case FetchStatus::kFailed: break;
     }

@@ -45,6 +45,7 @@ enum class FetchStatus {
     kUntrusted,        // the server's certificate is not trusted
     kTooLarge,         // the body is over kMaxBodyBytes
     kCutShort,         // the connection ended before the body did
+    kNoAnswer,         // the connection ended without an HTTP response
     kRedirectRefused,  // a redirect to another scheme, or too many
     kFailed,           // anything else the connection did wrong
 };
@@ -57,6 +58,7 @@ struct FetchResult {
 };
 
 // The survey status word of a result: "ok", "unreachable", "HTTP 404", ...
+// A survey tries a device again after kUnreachable and kNoAnswer.
 std::string StatusWord(const FetchResult& result);
 
 // Whether text is an address the tool fetches (http:// or https://, in any

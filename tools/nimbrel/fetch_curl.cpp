@@ -159,8 +159,7 @@ ExchangeResult PerformExchange(const Exchange& exchange) {
             break;
         case CURLE_SSL_CONNECT_ERROR: result.problem = "the TLS handshake failed"; break;
         case CURLE_GOT_NOTHING:
-            result.problem = "the device closed the connection without an answer";
-            break;
+        case CURLE_WEIRD_SERVER_REPLY: result.status = FetchStatus::kNoAnswer; break;
         default: result.problem = "the connection failed"; break;
     }
     return result;

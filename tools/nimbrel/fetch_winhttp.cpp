@@ -240,10 +240,12 @@ void Failed(ExchangeResult& result, DWORD error, bool bodyStarted) {
         result.status = FetchStatus::kCutShort;
         return;
     }
+    if (error == ERROR_WINHTTP_CONNECTION_ERROR || error == ERROR_WINHTTP_INVALID_SERVER_RESPONSE) {
+        result.status = FetchStatus::kNoAnswer;
+        return;
+    }
     result.status = FetchStatus::kFailed;
-    result.problem = error == ERROR_WINHTTP_CONNECTION_ERROR
-                         ? "the device closed the connection without an answer"
-                         : "the connection failed";
+    result.problem = "the connection failed";
 }
 
 long long MillisecondsLeft(const Exchange& exchange) {

@@ -103,7 +103,9 @@ RowKind SurveyOne(const std::string& source, const SurveySettings& settings, Jso
         FetchResult fetched;
         for (int attempt = 0;; ++attempt) {
             fetched = Fetch(url, settings.fetch);
-            if (fetched.status != FetchStatus::kUnreachable || attempt >= settings.retries) {
+            const bool connectionFailed = fetched.status == FetchStatus::kUnreachable ||
+                                          fetched.status == FetchStatus::kNoAnswer;
+            if (!connectionFailed || attempt >= settings.retries) {
                 break;
             }
         }

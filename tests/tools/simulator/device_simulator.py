@@ -14,6 +14,8 @@ Paths (every device path also works as /portN/... on any port):
   /digest/NAME          NAME behind Digest authentication (MD5, qop=auth)
   /slow/MS/NAME         NAME after MS milliseconds
   /status/CODE          an empty response with that status
+  /flaky/N/NAME         the connection ends without an answer the first N times
+                        this exact path (query included) is asked for, then NAME
   /cut                  Content-Length 1000, 500 bytes, then the connection ends
   /chunked-cut          two chunks, then the connection ends mid-body
   /huge                 16 MiB and one byte (Content-Length)
@@ -162,6 +164,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.serve_file("/".join(rest[1:]))
         elif kind == "status":
             self.send_body(b"", int(rest[0]))
+        elif kind == "flaky":
+            with self.server.lock:
+                asked = self.server.asked.get(self.path, 0)
+                self.server.asked[self.path] = asked + 1
+            if asked < int(rest[0]):
+                self.close_connection = True
+                self.connection.shutdown(socket.SHUT_RDWR)
+            else:
+                self.serve_file("/".join(rest[1:]))
         elif kind == "cut":
             self.send_response(200)
             self.send_header("Content-Length", "1000")
@@ -200,6 +211,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
+    lock = threading.Lock()
+    asked = {}  # /flaky/ paths: how often each was asked for, on every port
     request_queue_size = 256
     allow_reuse_address = True
 
