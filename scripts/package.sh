@@ -59,8 +59,10 @@ major=${version%%.*}
 # The files that carry the version must carry this one.
 debian_version=$(dpkg-parsechangelog -l debian/changelog -S Version)
 python_version=$(sed -n 's/^version = "\(.*\)"$/\1/p' bindings/python/pyproject.toml)
+python_module_version=$(sed -n 's/^__version__ = "\(.*\)"$/\1/p' bindings/python/src/nimbrel/__init__.py)
 dotnet_version=$(sed -n 's/^.*AssemblyVersion("\(.*\)").*$/\1/p' bindings/dotnet/src/AssemblyInfo.cs)
 for carried in "debian/changelog:${debian_version%-*}" "bindings/python/pyproject.toml:$python_version" \
+               "bindings/python/src/nimbrel/__init__.py:$python_module_version" \
                "bindings/dotnet/src/AssemblyInfo.cs:$dotnet_version"; do
     if [ "${carried#*:}" != "$version" ]; then
         echo "package: ${carried%%:*} says ${carried#*:}, CMakeLists.txt $version" >&2
