@@ -20,7 +20,8 @@
 #      library, and nimbrel.exe if it ships, run from there under wine; a
 #      CMake project configured with the MinGW toolchain file against the
 #      zip's CMake package builds the example host with the DLL and with
-#      the static library, and both run.
+#      the static library, and both run; configured as a Visual Studio host
+#      (clang-cl) it is given Nimbrel.lib.
 #   6. Python: the manylinux wheel into a fresh virtual environment without
 #      system site packages, the README's example run in an empty folder
 #      with no NIMBREL_LIBRARY, then the binding's tests by Debian's pytest
@@ -256,6 +257,19 @@ for host in host_dll host_static; do
     fi
 done
 echo "release: zip: CMake package: hosts built with Nimbrel::nimbrel and Nimbrel::nimbrel_static ran"
+# A Visual Studio host (clang-cl, configured only: there is no Windows SDK
+# here) gets Nimbrel.lib as the import library of every configuration.
+vs_consumer=$work/zip-consumer-vs
+cmake -S "$one/tests/win32/zip_consumer" -B "$vs_consumer" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$one/tests/win32/zip_consumer/clang-cl.cmake" \
+    -DNimbrel_DIR="$unpacked/lib/cmake/Nimbrel" >"$work/zip-consumer-vs.log" 2>&1 ||
+    { cat "$work/zip-consumer-vs.log"; echo "release: FAILED: configuring a Visual Studio host against the zip"; exit 1; }
+if [ ! -s "$vs_consumer/import_libraries.txt" ] ||
+   grep -v " $unpacked/lib/Nimbrel.lib\$" "$vs_consumer/import_libraries.txt"; then
+    echo "release: FAILED: a Visual Studio host is not given lib/Nimbrel.lib (above)"
+    exit 1
+fi
+echo "release: zip: CMake package: a Visual Studio host links lib/Nimbrel.lib"
 wineserver -k >/dev/null 2>&1 || true
 t_zip=$(( $(seconds) - t ))
 
