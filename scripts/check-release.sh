@@ -42,12 +42,9 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 missing=()
-for tool in git cmake ninja g++ dpkg-deb dpkg-shlibdeps dpkg-buildpackage dh lintian zip unzip \
-            abidiff wine i686-w64-mingw32-gcc-posix pkg-config nuget mcs mono; do
+for tool in git cmake ninja g++ dpkg-deb dpkg-shlibdeps lintian zip unzip abidiff wine \
+            i686-w64-mingw32-gcc-posix pkg-config; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-for module in build wheel venv pytest; do
-    /usr/bin/python3 -c "import $module" >/dev/null 2>&1 || missing+=("python3 module $module")
 done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "release: skipped, not installed: ${missing[*]} (scripts/deps.sh release installs them)"
@@ -58,6 +55,15 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo -n true 2>/dev/null || { echo "release: skipped, dpkg -i needs root"; exit 77; }
     sudo_cmd=(sudo -n)
 fi
+# The packaging tools of each ecosystem, and Debian's Python modules.
+for tool in dpkg-buildpackage dh nuget mcs mono /usr/bin/python3; do
+    command -v "$tool" >/dev/null 2>&1 ||
+        { echo "release: skipped, not installed: $tool (scripts/deps.sh release installs it)"; exit 77; }
+done
+for module in build wheel venv pip pytest; do
+    /usr/bin/python3 -c "import $module" >/dev/null 2>&1 ||
+        { echo "release: skipped, no python3 module $module (scripts/deps.sh release installs it)"; exit 77; }
+done
 
 set -e
 trap 'echo "release: FAILED at line $LINENO of scripts/check-release.sh"' ERR

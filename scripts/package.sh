@@ -58,10 +58,12 @@ version=$(sed -n 's/^project(Nimbrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 major=${version%%.*}
 # The files that carry the version must carry this one.
 debian_version=$(dpkg-parsechangelog -l debian/changelog -S Version)
+# pyproject.toml may name no version of its own (one taken from __init__.py).
 python_version=$(sed -n 's/^version = "\(.*\)"$/\1/p' bindings/python/pyproject.toml)
 python_module_version=$(sed -n 's/^__version__ = "\(.*\)"$/\1/p' bindings/python/src/nimbrel/__init__.py)
 dotnet_version=$(sed -n 's/^.*AssemblyVersion("\(.*\)").*$/\1/p' bindings/dotnet/src/AssemblyInfo.cs)
-for carried in "debian/changelog:${debian_version%-*}" "bindings/python/pyproject.toml:$python_version" \
+for carried in "debian/changelog:${debian_version%-*}" \
+               "bindings/python/pyproject.toml:${python_version:-$version}" \
                "bindings/python/src/nimbrel/__init__.py:$python_module_version" \
                "bindings/dotnet/src/AssemblyInfo.cs:$dotnet_version"; do
     if [ "${carried#*:}" != "$version" ]; then
@@ -99,7 +101,6 @@ fi
 
 jobs=$(nproc)
 [ "$jobs" -le 6 ] || jobs=6
-export DEB_BUILD_OPTIONS="parallel=$jobs${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}"
 lean=(-DNIMBREL_BUILD_TESTS=OFF -DNIMBREL_BUILD_EXAMPLES=OFF -DNIMBREL_BUILD_BENCHMARKS=OFF
       -DNIMBREL_BUILD_FUZZERS=OFF)
 
@@ -140,6 +141,7 @@ source_files() {
 # files carry the build's date and stay in build/release/debian/.
 debian=$work/debian
 debian_source=$debian/nimbrel-$version
+export DEB_BUILD_OPTIONS="parallel=$jobs${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}"
 mkdir -p "$debian"
 if [ -n "$tarball" ]; then
     tar -xzf "$tarball" -C "$debian"
