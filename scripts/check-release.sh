@@ -16,7 +16,8 @@
 #      passes ctest with the gcc preset.
 #   5. The zip, unpacked into an empty folder: every relative link of its
 #      Markdown files resolves inside it; the DLL names its debug file by
-#      .gnu_debuglink with the file's CRC; a host linked with its import
+#      .gnu_debuglink with the file's CRC, and gdb takes the DLL's source
+#      lines from it; a host linked with its import
 #      library, and nimbrel.exe if it ships, run from there under wine; a
 #      CMake project configured with the MinGW toolchain file against the
 #      zip's CMake package builds the example host with the DLL and with
@@ -56,7 +57,7 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo_cmd=(sudo -n)
 fi
 # The packaging tools of each ecosystem, and Debian's Python modules.
-for tool in dpkg-buildpackage dh nuget mcs mono /usr/bin/python3; do
+for tool in dpkg-buildpackage dh nuget mcs mono gdb /usr/bin/python3; do
     command -v "$tool" >/dev/null 2>&1 ||
         { echo "release: skipped, not installed: $tool (scripts/deps.sh release installs it)"; exit 77; }
 done
@@ -204,7 +205,18 @@ PY
 if i686-w64-mingw32-objdump -h "$unpacked/bin/Nimbrel.dll" | grep -q '\.debug_'; then
     echo "release: FAILED: Nimbrel.dll carries debug sections"; exit 1
 fi
-echo "release: zip: links resolve, Nimbrel.dll names Nimbrel.dll.debug"
+# gdb takes the source lines from the debug file beside the DLL, and has
+# none for the DLL alone.
+gdb_line() { (cd "$1" && gdb -nx -batch -ex 'info line Nimbrel_ParseSysInfo@8' ./Nimbrel.dll 2>&1); }
+mkdir -p "$work/dll-alone"
+cp "$unpacked/bin/Nimbrel.dll" "$work/dll-alone/"
+if ! gdb_line "$unpacked/bin" | grep -q 'src/interface/sysinfo_exports.cpp" starts at address' ||
+   ! gdb_line "$work/dll-alone" | grep -q 'No line number information'; then
+    gdb_line "$unpacked/bin"
+    echo "release: FAILED: gdb does not take Nimbrel.dll's lines from Nimbrel.dll.debug"
+    exit 1
+fi
+echo "release: zip: links resolve, gdb reads Nimbrel.dll's lines from Nimbrel.dll.debug"
 # What ships runs without any MinGW runtime DLL: the zip's programs import
 # Windows system DLLs and Nimbrel.dll only.
 for f in "$unpacked"/bin/*.dll "$unpacked"/bin/*.exe; do
