@@ -222,7 +222,7 @@ echo "release: zip: links resolve, gdb reads Nimbrel.dll's lines from Nimbrel.dl
 for f in "$unpacked"/bin/*.dll "$unpacked"/bin/*.exe; do
     [ -e "$f" ] || continue
     imports=$(i686-w64-mingw32-objdump -p "$f" | sed -n 's/^\s*DLL Name: //p')
-    if grep -viE '^(Nimbrel|KERNEL32|msvcrt|USER32|ADVAPI32|SHELL32|WS2_32|ntdll)\.dll$' <<<"$imports"; then
+    if grep -viE '^(Nimbrel|KERNEL32|msvcrt|USER32|ADVAPI32|SHELL32|WS2_32|ntdll|WINHTTP|CRYPT32)\.dll$' <<<"$imports"; then
         echo "release: FAILED: ${f##*/} imports the DLLs above, which the zip does not hold"
         exit 1
     fi
@@ -449,7 +449,9 @@ if readelf -d /usr/bin/nimbrel | grep -qE 'R(UN)?PATH'; then
 fi
 echo "release: /usr/bin/nimbrel: ok"
 # The schemas, where the manual page points.
-man_schema_dir=$(zcat /usr/share/man/man1/nimbrel.1.gz | grep -o '/usr/share/[a-z/]*schemas/' | head -n 1)
+man_schema_dir=$(zcat /usr/share/man/man1/nimbrel.1.gz | grep -o '/usr/share/[a-z/]*schemas/' | head -n 1 || true)
+[ -n "$man_schema_dir" ] ||
+    { echo "release: FAILED: the manual page names no /usr/share/.../schemas/ folder"; exit 1; }
 for schema in "$one"/docs/*.schema.json; do
     cmp -s "$schema" "$man_schema_dir${schema##*/}" ||
         { echo "release: FAILED: ${schema##*/} is not in $man_schema_dir, where the manual page points"; exit 1; }
