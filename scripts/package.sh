@@ -222,6 +222,16 @@ cp abi/README.md "$zip_root/ABI.md"
 cp win32/README.md "$zip_root/README-win32.md"
 copy_sources win32/README.md docs examples
 [ ! -d bindings ] || copy_sources bindings
+# And whatever else the Markdown files link to, at the place the link names
+# (the links of what comes in are followed too).  A target that is not a
+# tracked file stays missing, and the check below names it.
+while :; do
+    mapfile -t wanted < <(/usr/bin/python3 scripts/release/check-md-links.py --missing "$work/zip" |
+                              sed -n "s|^$zip_name/||p")
+    before=$(find "$zip_root" -type f | wc -l)
+    [ ${#wanted[@]} -eq 0 ] || copy_sources "${wanted[@]}"
+    [ "$(find "$zip_root" -type f | wc -l)" -gt "$before" ] || break
+done
 ls "$zip_root"/bin/Nimbrel.dll "$zip_root"/bin/Nimbrel.dll.debug "$zip_root"/lib/*.def \
    "$zip_root"/lib/cmake/Nimbrel/NimbrelConfig.cmake "$zip_root"/docs/*.schema.json >/dev/null
 fix_tree "$work/zip"
