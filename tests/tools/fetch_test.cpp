@@ -79,7 +79,7 @@ private:
 
 // --- faults ------------------------------------------------------------------
 
-enum class Base { kHttp, kHttps, kHttpsByAddress, kRefused };
+enum class Base { kHttp, kHttps, kHttpsByAddress, kHttpsToPlainPort, kRefused };
 
 struct FaultCase {
     const char* name;
@@ -202,6 +202,13 @@ const FaultCase kFaults[] = {
      kUntrusted,
      "certificate not trusted",
      nullptr},
+    {"TlsToAPlainPort",
+     Base::kHttpsToPlainPort,
+     "/files/camera.txt",
+     {},
+     "the TLS handshake failed",
+     "failed",
+     nullptr},
     // The certificate names localhost, not the address.
     {"CertificateForAnotherName",
      Base::kHttpsByAddress,
@@ -223,6 +230,7 @@ std::string BaseUrl(const Simulator& sim, Base base) {
         case Base::kHttp: return sim.Http();
         case Base::kHttps: return sim.Https();
         case Base::kHttpsByAddress: return "https://127.0.0.1:" + std::to_string(sim.HttpsPort());
+        case Base::kHttpsToPlainPort: return "https" + sim.Http().substr(4);
         case Base::kRefused: break;
     }
     return "http://127.0.0.1:" + std::to_string(sim.RefusedPort());

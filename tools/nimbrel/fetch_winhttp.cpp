@@ -231,6 +231,7 @@ void Failed(ExchangeResult& result, DWORD error, bool bodyStarted) {
             result.problem = "host name not found";
             return;
         case ERROR_WINHTTP_SECURE_FAILURE:
+        case ERROR_WINHTTP_SECURE_CHANNEL_ERROR:
             result.status = FetchStatus::kFailed;
             result.problem = "the TLS handshake failed";
             return;
