@@ -215,7 +215,7 @@ TEST(ToolCheck, NumbersLinesAsAnEditorDoes) {
         std::string text;
         std::vector<std::size_t> lines;    // "line" of each reported line
         std::vector<std::size_t> offsets;  // "offset" of each reported line
-        std::size_t empty;                 // lines reported as empty
+        std::size_t empty;                 // empty lines, counted but not listed
     };
     const NumberCase cases[] = {
         {"CR LF", "Model=QB2169-NV01\r\nLocation3=x\r\n", {1, 2}, {0, 19}, 0},
@@ -223,10 +223,10 @@ TEST(ToolCheck, NumbersLinesAsAnEditorDoes) {
         {"lone CR", "Model=QB2169-NV01\rLocation3=x\r", {1, 2}, {0, 18}, 0},
         {"blank line between CR LF lines",
          "Model=QB2169-NV01\r\n\r\nLocation3=x",
-         {1, 2, 3},
-         {0, 19, 21},
+         {1, 3},
+         {0, 21},
          1},
-        {"CR CR LF", "Model=QB2169-NV01\r\r\nLocation3=x", {1, 2, 3}, {0, 18, 20}, 1},
+        {"CR CR LF", "Model=QB2169-NV01\r\r\nLocation3=x", {1, 3}, {0, 20}, 1},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,15 +235,13 @@ TEST(ToolCheck, NumbersLinesAsAnEditorDoes) {
         const json document = json::parse(run.out);
         std::vector<std::size_t> lines;
         std::vector<std::size_t> offsets;
-        std::size_t empty = 0;
         for (const json& line : document.at("lines")) {
             lines.push_back(line.at("line").get<std::size_t>());
             offsets.push_back(line.at("offset").get<std::size_t>());
-            empty += line.at("verdict") == "empty" ? 1 : 0;
         }
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(offsets, c.offsets);
-        EXPECT_EQ(empty, c.empty);
+        EXPECT_EQ(document.at("emptyLines"), c.empty);
         const json& last = document.at("lines").back();
         EXPECT_EQ(last.at("reason"), "formNotAllowed");
         EXPECT_EQ(last.at("modelLine"), 1);
@@ -312,15 +310,22 @@ TEST(ToolCheck, AgreesWithTheParserOnGeneratedTexts) {
             const ToolRun run = RunTool({"check", "--json", "-"}, RunOptions{text});
             ASSERT_TRUE(run.status == 0 || run.status == 1) << run.err;
             const json document = json::parse(run.out);
-            ASSERT_EQ(document.at("lines").size(), report.lines.size());
-            for (std::size_t n = 0; n < report.lines.size(); ++n) {
+            std::vector<const nimbrel::tool::CheckedLine*> listed;
+            for (const nimbrel::tool::CheckedLine& line : report.lines) {
+                if (line.verdict != nimbrel::tool::LineVerdict::kEmpty) {
+                    listed.push_back(&line);
+                }
+            }
+            ASSERT_EQ(document.at("lines").size(), listed.size());
+            EXPECT_EQ(document.at("emptyLines"), report.lines.size() - listed.size());
+            for (std::size_t n = 0; n < listed.size(); ++n) {
                 const json& line = document.at("lines").at(n);
-                EXPECT_EQ(line.at("line"), report.lines[n].number);
-                EXPECT_EQ(line.at("offset"), report.lines[n].offset);
+                EXPECT_EQ(line.at("line"), listed[n]->number);
+                EXPECT_EQ(line.at("offset"), listed[n]->offset);
                 EXPECT_EQ(line.at("verdict") == "used",
-                          report.lines[n].verdict == nimbrel::tool::LineVerdict::kUsed);
+                          listed[n]->verdict == nimbrel::tool::LineVerdict::kUsed);
                 EXPECT_EQ(line.at("verdict") == "notUsed",
-                          report.lines[n].verdict == nimbrel::tool::LineVerdict::kNotUsed);
+                          listed[n]->verdict == nimbrel::tool::LineVerdict::kNotUsed);
             }
         }
     }

@@ -154,7 +154,7 @@ const FailureCase kFailures[] = {
      {"check", "--json", "--json"},
      64,
      "nimbrel: option --json is given twice",
-     "Usage: nimbrel check [--json] [FILE]"},
+     "Usage: nimbrel check [--json] [--problems] [FILE...]"},
     {"InspectTwoFiles",
      {"inspect", "a.txt", "b.txt"},
      64,

@@ -3,6 +3,8 @@
 // and what about the text as a whole keeps it from being read as meant.
 // The verdicts and reasons come from the core's line report, so they are
 // the parser's own decisions.
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -155,104 +157,234 @@ std::string_view VerdictWords(LineVerdict verdict) {
     return "not used";
 }
 
-struct CheckResult {
-    CheckedText checked;
-    std::vector<TextFinding> findings;
-    bool clean = true;
+// How check prints: one text or several, every line or only those that
+// were not used whole, text or JSON.
+struct CheckStyle {
+    bool json = false;
+    bool problemsOnly = false;
+    bool severalFiles = false;
 };
 
-std::string CheckText(const std::string& text, const CheckResult& result) {
+bool IsShown(const CheckedLine& line, const CheckStyle& style) {
+    if (line.verdict == LineVerdict::kEmpty) {
+        return false;
+    }
+    return !style.problemsOnly || line.verdict != LineVerdict::kUsed;
+}
+
+// A line that keeps the text from being used whole.
+bool IsProblem(const CheckedLine& line) {
+    return line.verdict == LineVerdict::kUsedInPart || line.verdict == LineVerdict::kNotUsed;
+}
+
+// "line 3    HostName   used: ...", or "cam.txt:3: HostName   used: ..."
+// with several files, in the form editors jump to.
+std::string LineText(const std::string& text, const std::string& path, const CheckedLine& line,
+                     const CheckStyle& style) {
+    std::string head = style.severalFiles
+                           ? ShownPath(path) + ":" + std::to_string(line.number) + ":"
+                           : "line " + std::to_string(line.number);
+    const std::size_t keyColumn = style.severalFiles ? head.size() + 1 : 10;
+    head.append(head.size() < keyColumn ? keyColumn - head.size() : 1, ' ');
+    head += line.key.empty() ? std::string("(no key)") : ShownKey(line.key);
+    const std::size_t verdictColumn = keyColumn + 24;
+    head.append(head.size() < verdictColumn ? verdictColumn - head.size() : 2, ' ');
+    std::string out = head + std::string(VerdictWords(line.verdict));
+    const std::string why = Explanation(text, line);
+    if (!why.empty()) {
+        out += ": " + why;
+    }
+    return out + "\n";
+}
+
+std::string CountsText(const TextTotals& totals, std::size_t findings) {
+    return std::to_string(totals.Count(LineVerdict::kUsed)) + " used, " +
+           std::to_string(totals.Count(LineVerdict::kUsedInPart)) + " used in part, " +
+           std::to_string(totals.Count(LineVerdict::kNotUsed)) + " not used, " +
+           std::to_string(totals.Count(LineVerdict::kEmpty)) + " empty; " +
+           std::to_string(findings) + (findings == 1 ? " finding" : " findings") +
+           " about the whole text";
+}
+
+Json LineJson(const std::string& text, const CheckedLine& line) {
+    Json dropped = Json::array();
+    for (const DroppedToken& token : line.dropped) {
+        dropped.push_back(Json{{"text", JsonText(token.text)}, {"tooLong", token.tooLong}});
+    }
+    const std::string why = Explanation(text, line);
+    Json entry;
+    entry["line"] = line.number;
+    entry["offset"] = line.offset;
+    entry["length"] = line.length;
+    entry["key"] = JsonText(line.key);
+    entry["keyRow"] = line.keyRow ? Json(*line.keyRow) : Json(nullptr);
+    entry["verdict"] = VerdictCode(line.verdict);
+    entry["reason"] =
+        line.reason == LineReason::kNone ? Json(nullptr) : Json(ReasonCode(line.reason));
+    entry["message"] = why.empty() ? Json(nullptr) : JsonText(why);
+    entry["nearestKey"] = line.nearestKey ? Json(*line.nearestKey) : Json(nullptr);
+    entry["channelCount"] = line.channelCount;
+    entry["modelLine"] = line.modelLine != 0 ? Json(line.modelLine) : Json(nullptr);
+    entry["dropped"] = std::move(dropped);
+    return entry;
+}
+
+// value as DumpJson writes it, each line after the first indented by
+// indent more blanks, so that it stands inside a document written piece
+// by piece.  JSON strings hold no raw line end, so every "\n" is one.
+std::string IndentedJson(const Json& value, std::size_t indent) {
+    const std::string dumped = value.dump(2);
     std::string out;
-    std::size_t counts[4] = {};
-    for (const CheckedLine& line : result.checked.lines) {
-        ++counts[static_cast<int>(line.verdict)];
-        if (line.verdict == LineVerdict::kEmpty) {
-            continue;
+    out.reserve(dumped.size() + indent * 8);
+    for (const char c : dumped) {
+        out.push_back(c);
+        if (c == '\n') {
+            out.append(indent, ' ');
         }
-        std::string head = "line " + std::to_string(line.number);
-        head.append(head.size() < 10 ? 10 - head.size() : 1, ' ');
-        head += line.key.empty() ? std::string("(no key)") : ShownKey(line.key);
-        head.append(head.size() < 34 ? 34 - head.size() : 2, ' ');
-        out += head + std::string(VerdictWords(line.verdict));
-        const std::string why = Explanation(text, line);
-        if (!why.empty()) {
-            out += ": " + why;
-        }
-        out += "\n";
     }
-    for (const TextFinding& finding : result.findings) {
-        out += "text: " + finding.message + "\n";
-    }
-    const auto count = [&](LineVerdict v) { return counts[static_cast<int>(v)]; };
-    out += std::to_string(count(LineVerdict::kUsed)) + " used, " +
-           std::to_string(count(LineVerdict::kUsedInPart)) + " used in part, " +
-           std::to_string(count(LineVerdict::kNotUsed)) + " not used, " +
-           std::to_string(count(LineVerdict::kEmpty)) + " empty; " +
-           std::to_string(result.findings.size()) +
-           (result.findings.size() == 1 ? " finding" : " findings") + " about the whole text\n";
     return out;
 }
 
-std::string CheckJson(const std::string& text, const CheckResult& result) {
-    Json lines = Json::array();
-    for (const CheckedLine& line : result.checked.lines) {
-        Json dropped = Json::array();
-        for (const DroppedToken& token : line.dropped) {
-            dropped.push_back(Json{{"text", JsonText(token.text)}, {"tooLong", token.tooLong}});
+// The members of object, without its braces, each on its own line at
+// indent blanks: for the end of a document whose start is written already.
+std::string JsonMembers(const Json& object, std::size_t indent) {
+    std::string members = IndentedJson(object, indent);
+    // "{\n" + blanks ... "\n" + blanks + "}": keep what lies between.
+    const std::size_t first = members.find('\n') + 1;
+    const std::size_t last = members.rfind('\n');
+    return members.substr(first, last - first);
+}
+
+// Checks one text, writing as it goes; the status: 0 used whole, 1 not.
+int CheckOne(const std::string& path, const std::string& text, const CheckStyle& style,
+             std::size_t indent, OutputSink& sink, TextTotals& total, std::size_t& totalFindings) {
+    const std::string pad(indent, ' ');
+    bool clean = true;
+    bool firstLine = true;
+    if (style.json) {
+        std::string head = "{\n";
+        if (style.severalFiles) {
+            head += pad + "  \"path\": " + IndentedJson(JsonText(path), 0) + ",\n";
         }
-        const std::string why = Explanation(text, line);
-        Json entry;
-        entry["line"] = line.number;
-        entry["offset"] = line.offset;
-        entry["length"] = line.length;
-        entry["key"] = JsonText(line.key);
-        entry["keyRow"] = line.keyRow ? Json(*line.keyRow) : Json(nullptr);
-        entry["verdict"] = VerdictCode(line.verdict);
-        entry["reason"] =
-            line.reason == LineReason::kNone ? Json(nullptr) : Json(ReasonCode(line.reason));
-        entry["message"] = why.empty() ? Json(nullptr) : JsonText(why);
-        entry["nearestKey"] = line.nearestKey ? Json(*line.nearestKey) : Json(nullptr);
-        entry["channelCount"] = line.channelCount;
-        entry["modelLine"] = line.modelLine != 0 ? Json(line.modelLine) : Json(nullptr);
-        entry["dropped"] = std::move(dropped);
-        lines.push_back(std::move(entry));
+        head += pad + "  \"inputLength\": " + std::to_string(text.size()) + ",\n";
+        head += pad + "  \"lines\": [";
+        sink.Out(head);
     }
-    Json findings = Json::array();
-    for (const TextFinding& finding : result.findings) {
-        findings.push_back(Json{{"finding", finding.code}, {"message", JsonText(finding.message)}});
+    const TextTotals totals = ForEachCheckedLine(text, nullptr, [&](const CheckedLine& line) {
+        clean = clean && !IsProblem(line);
+        if (!IsShown(line, style)) {
+            return;
+        }
+        if (style.json) {
+            sink.Out((firstLine ? "\n" : ",\n") + pad + "    " +
+                     IndentedJson(LineJson(text, line), indent + 4));
+        } else {
+            sink.Out(LineText(text, path, line, style));
+        }
+        firstLine = false;
+    });
+    const std::vector<TextFinding> findings = FindTextFindings(text, SummarizeLines(totals));
+    clean = clean && findings.empty();
+    for (int v = 0; v < 4; ++v) {
+        total.counts[v] += totals.counts[v];
     }
-    Json document;
-    document["usedWhole"] = result.clean;
-    document["inputLength"] = text.size();
-    document["textLength"] = result.checked.textLength;
-    document["channelCount"] = result.checked.channelCount;
-    document["modelLine"] =
-        result.checked.modelLine != 0 ? Json(result.checked.modelLine) : Json(nullptr);
-    document["lines"] = std::move(lines);
-    document["findings"] = std::move(findings);
-    return DumpJson(document);
+    totalFindings += findings.size();
+    if (style.json) {
+        Json findingsJson = Json::array();
+        for (const TextFinding& finding : findings) {
+            findingsJson.push_back(
+                Json{{"finding", finding.code}, {"message", JsonText(finding.message)}});
+        }
+        Json rest;
+        rest["textLength"] = totals.textLength;
+        rest["channelCount"] = totals.channelCount;
+        rest["modelLine"] = totals.modelLine != 0 ? Json(totals.modelLine) : Json(nullptr);
+        rest["emptyLines"] = totals.Count(LineVerdict::kEmpty);
+        rest["findings"] = std::move(findingsJson);
+        rest["usedWhole"] = clean;
+        sink.Out((firstLine ? "]" : "\n" + pad + "  ]") + std::string(",\n") +
+                 JsonMembers(rest, indent) + "\n" + pad + "}");
+    } else {
+        std::string out;
+        const std::string where = style.severalFiles ? ShownPath(path) + ": " : std::string();
+        for (const TextFinding& finding : findings) {
+            out += where + "text: " + finding.message + "\n";
+        }
+        out += where + CountsText(totals, findings.size()) + "\n";
+        sink.Out(out);
+    }
+    return clean ? kExitOk : kExitUnknown;
+}
+
+// Every text in turn; a text that cannot be read is said on standard
+// error and the others are checked all the same.  The status is the worst
+// of all: 2 for a text not read, 1 for one not used whole.
+int CheckAll(const std::vector<std::string>& paths, const CheckStyle& style, OutputSink& sink) {
+    int worst = kExitOk;
+    TextTotals total;
+    std::size_t totalFindings = 0;
+    std::size_t checked = 0;
+    if (style.json && style.severalFiles) {
+        sink.Out("{\n  \"files\": [");
+    }
+    for (const std::string& path : paths) {
+        InputText input = ReadInput(path);
+        if (!input.ok) {
+            sink.Err("nimbrel: cannot read " + InputName(path) + ": " + input.error + "\n");
+            worst = std::max(worst, static_cast<int>(kExitUnreadable));
+            continue;
+        }
+        if (style.json && style.severalFiles) {
+            sink.Out(checked == 0 ? "\n    " : ",\n    ");
+        }
+        const int status = CheckOne(path, input.text, style, style.severalFiles ? 4 : 0, sink,
+                                    total, totalFindings);
+        worst = std::max(worst, status);
+        ++checked;
+    }
+    if (style.json) {
+        {
+            sink.Out(std::string(checked == 0 ? "]" : "\n  ]") +
+                     ",\n  \"usedWhole\": " + (worst == kExitOk ? "true" : "false") + "\n}\n");
+        }
+    } else if (style.severalFiles) {
+        sink.Out("total: " + std::to_string(checked) + " of " + std::to_string(paths.size()) +
+                 " files read; " + CountsText(total, totalFindings) + "\n");
+    }
+    return worst;
 }
 
 }  // namespace
 
 Outcome RunCheck(const Invocation& invocation) {
-    DeviceInput input = ReadDeviceInput(*FindCommand("check"), invocation);
-    if (input.failure) {
-        return std::move(*input.failure);
-    }
-    CheckResult result;
-    result.checked = CheckLines(input.text);
-    result.findings = FindTextFindings(input.text, SummarizeLines(result.checked));
-    result.clean = result.findings.empty();
-    for (const CheckedLine& line : result.checked.lines) {
-        if (line.verdict == LineVerdict::kUsedInPart || line.verdict == LineVerdict::kNotUsed) {
-            result.clean = false;
+    const CommandSpec& command = *FindCommand("check");
+    CheckStyle style;
+    style.json = invocation.Has("--json");
+    style.problemsOnly = invocation.Has("--problems");
+    if (invocation.operands.size() <= 1) {
+        // One text: a text that cannot be read is the command's failure,
+        // with nothing on standard output.
+        DeviceInput input = ReadDeviceInput(command, invocation);
+        if (input.failure) {
+            return std::move(*input.failure);
         }
+        auto text = std::make_shared<std::string>(std::move(input.text));
+        Outcome outcome;
+        outcome.stream = [path = input.path, text, style](OutputSink& sink) {
+            TextTotals total;
+            std::size_t findings = 0;
+            const int status = CheckOne(path, *text, style, 0, sink, total, findings);
+            if (style.json) {
+                sink.Out("\n");
+            }
+            return status;
+        };
+        return outcome;
     }
+    style.severalFiles = true;
+    const std::vector<std::string> paths = invocation.operands;
     Outcome outcome;
-    outcome.status = result.clean ? kExitOk : kExitUnknown;
-    outcome.out =
-        invocation.Has("--json") ? CheckJson(input.text, result) : CheckText(input.text, result);
+    outcome.stream = [paths, style](OutputSink& sink) { return CheckAll(paths, style, sink); };
     return outcome;
 }
 

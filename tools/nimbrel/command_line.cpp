@@ -76,7 +76,7 @@ Outcome RunSubcommand(const CommandSpec& command, const std::vector<std::string>
         if (!optionsEnded && word == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && IsHelpWord(word)) {
-            return Outcome{kExitOk, CommandHelp(command), {}};
+            return Outcome{kExitOk, CommandHelp(command), {}, {}};
         } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
             if (std::optional<Outcome> failure = ReadOption(command, words, i, invocation)) {
                 return std::move(*failure);
@@ -84,12 +84,15 @@ Outcome RunSubcommand(const CommandSpec& command, const std::vector<std::string>
         } else if (command.operand.empty()) {
             return UsageFailure(&command, std::string(command.name) + " takes no argument, but " +
                                               Quoted(word) + " was given");
-        } else if (invocation.operand) {
+        } else if (invocation.operand && !command.operandRepeats) {
             return UsageFailure(&command, "one " + std::string(command.operand) + " only, but " +
                                               Quoted(word) + " follows " +
                                               Quoted(*invocation.operand));
         } else {
-            invocation.operand = word;
+            if (!invocation.operand) {
+                invocation.operand = word;
+            }
+            invocation.operands.push_back(word);
         }
     }
     if (command.operandRequired && !invocation.operand) {
@@ -106,7 +109,7 @@ Outcome RunCommandLine(const std::vector<std::string>& args) {
     }
     const std::string& first = args.front();
     if (IsHelpWord(first)) {
-        return Outcome{kExitOk, ProgramHelp(), {}};
+        return Outcome{kExitOk, ProgramHelp(), {}, {}};
     }
     if (first == "--version") {
         if (args.size() > 1) {

@@ -22,7 +22,10 @@ constexpr OptionSpec kEncoding{"--encoding", "NAME",
                                "LATIN1, ...) for display and JSON",
                                EncodingProblem};
 
-constexpr OptionSpec kCheckOptions[] = {kJson};
+constexpr OptionSpec kCheckOptions[] = {
+    kJson,
+    {"--problems", "", "print only the lines that were not used whole, and the summaries", nullptr},
+};
 constexpr OptionSpec kParseOptions[] = {kJson, kEncoding};
 constexpr OptionSpec kInspectOptions[] = {
     {"--host", "HOST",
@@ -43,24 +46,25 @@ constexpr OptionSpec kVersionOptions[] = {kJson};
 
 constexpr CommandSpec kCommands[] = {
     {"check", "Explain line by line what the library takes from a device text", "FILE", false,
-     "the text to check; - reads standard input", kCheckOptions, RunCheck},
+     "the texts to check; - reads standard input", kCheckOptions, RunCheck, true},
     {"parse", "Parse a device information text and print its record", "FILE", false,
-     "the text to parse; - reads standard input", kParseOptions, RunParse},
+     "the text to parse; - reads standard input", kParseOptions, RunParse, false},
     {"inspect", "Show what a device is and how to talk to it, from its information text", "FILE",
-     false, "the device's text; - reads standard input", kInspectOptions, RunInspect},
+     false, "the device's text; - reads standard input", kInspectOptions, RunInspect, false},
     {"lookup", "Show the friendly name and the family parameters of a model", "MODEL", true,
-     "the device's model string, as its Model line gives it", kLookupOptions, RunLookup},
+     "the device's model string, as its Model line gives it", kLookupOptions, RunLookup, false},
     {"models", "List the catalogue's model prefixes with their family codes", "", false, "",
-     kModelsOptions, RunModels},
+     kModelsOptions, RunModels, false},
     {"version", "Show the tool's and the library's version", "", false, "", kVersionOptions,
-     RunVersion},
+     RunVersion, false},
     {"help",
      "Show the help of the program or of one command",
      "COMMAND",
      false,
      "the command to explain",
      {},
-     RunHelp},
+     RunHelp,
+     false},
 };
 
 constexpr std::size_t kHelpColumn = 24;
@@ -110,8 +114,9 @@ std::string UsageLine(const CommandSpec& command) {
         line += "]";
     }
     if (!command.operand.empty()) {
-        line += command.operandRequired ? " " + std::string(command.operand)
-                                        : " [" + std::string(command.operand) + "]";
+        const std::string operand =
+            std::string(command.operand) + (command.operandRepeats ? "..." : "");
+        line += command.operandRequired ? " " + operand : " [" + operand + "]";
     }
     return line + "\n";
 }
@@ -164,7 +169,7 @@ Outcome UsageFailure(const CommandSpec* command, const std::string& message) {
         err += ProgramUsageLine();
         err += "Run 'nimbrel help' for the commands.\n";
     }
-    return Outcome{kExitUsage, {}, err};
+    return Outcome{kExitUsage, {}, err, {}};
 }
 
 }  // namespace nimbrel::tool

@@ -22,7 +22,7 @@ namespace nimbrel::tool {
 namespace {
 
 Outcome Success(std::string out) {
-    return Outcome{kExitOk, std::move(out), {}};
+    return Outcome{kExitOk, std::move(out), {}, {}};
 }
 
 std::string Quoted(std::string_view text) {
@@ -59,8 +59,8 @@ ParsedDevice ParseDevice(const CommandSpec& command, const Invocation& invocatio
     parsed.record = std::make_unique<SysInfoRecord>();
     std::memset(parsed.record.get(), 0, sizeof(SysInfoRecord));
     Nimbrel_ParseSysInfo(input.text.c_str(), parsed.record.get());
-    parsed.warning = TextWarning(
-        FindTextFindings(input.text, SummarizeLines(CheckLines(input.text))), input.path);
+    parsed.warning =
+        TextWarning(FindTextFindings(input.text, SummarizeText(input.text)), input.path);
     return parsed;
 }
 
@@ -97,7 +97,7 @@ std::string FriendlyNameMissReason(const std::string& name) {
 }  // namespace
 
 Outcome Failure(int status, const std::string& message) {
-    return Outcome{status, {}, "nimbrel: " + message + "\n"};
+    return Outcome{status, {}, "nimbrel: " + message + "\n", {}};
 }
 
 std::string EncodingProblem(std::string_view name) {

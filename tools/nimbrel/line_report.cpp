@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <exception>
+#include <map>
 #include <memory>
 
 #include "library_facts.hpp"
@@ -36,20 +38,6 @@ LineReason ReasonOf(core::Reason reason) {
         case core::Reason::ModelTooLong: break;
     }
     return LineReason::kModelTooLong;
-}
-
-void Collect(const core::LineReport& line, void* context) {
-    auto& lines = *static_cast<std::vector<CheckedLine>*>(context);
-    CheckedLine checked{line.number,           line.offset,
-                        line.length,           std::string(line.key),
-                        line.keyRow,           VerdictOf(line.verdict),
-                        ReasonOf(line.reason), line.channelCount,
-                        line.modelLine,        {},
-                        std::nullopt};
-    for (const core::DroppedPiece& piece : line.dropped) {
-        checked.dropped.push_back({std::string(piece.text), piece.tooLong});
-    }
-    lines.push_back(std::move(checked));
 }
 
 char Lower(char c) {
@@ -91,74 +79,163 @@ std::string_view WithoutDigitSuffix(std::string_view key) {
 
 // The library ends a line at every CR and every LF, so a CR LF pair holds
 // an empty line between its two bytes; an editor counts the pair as one
-// line end.  Gives, for each of the library's lines (in order, numbered from
-// 1), the line an editor shows it on, or 0 for the empty line inside a CR
-// LF pair, which the check leaves out.
-std::vector<std::size_t> NumberAsAnEditorDoes(const std::string& text,
-                                              const std::vector<CheckedLine>& lines) {
-    std::vector<std::size_t> numbers;
-    numbers.reserve(lines.size());
-    std::size_t editorLine = 1;
-    for (const CheckedLine& line : lines) {
-        const bool insideCrLf = line.length == 0 && line.offset > 0 && line.offset < text.size() &&
-                                text[line.offset - 1] == '\r' && text[line.offset] == '\n';
-        numbers.push_back(insideCrLf ? 0 : editorLine);
-        const std::size_t end = line.offset + line.length;
+// line end.  Fed the library's lines in order, gives the line an editor
+// shows each on, or 0 for the empty line inside a CR LF pair, which the
+// check leaves out.
+class EditorNumbering {
+public:
+    explicit EditorNumbering(std::string_view text) : text_(text) {}
+
+    std::size_t Next(std::size_t offset, std::size_t length) {
+        const bool insideCrLf = length == 0 && offset > 0 && offset < text_.size() &&
+                                text_[offset - 1] == '\r' && text_[offset] == '\n';
+        const std::size_t number = insideCrLf ? 0 : line_;
+        const std::size_t end = offset + length;
         const bool endsInCrOfAPair =
-            end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
+            end + 1 < text_.size() && text_[end] == '\r' && text_[end + 1] == '\n';
         if (!endsInCrOfAPair) {
-            ++editorLine;
+            ++line_;
+        }
+        return number;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t line_ = 1;
+};
+
+// The editor's number of the library's line libraryLine (from 1), or 0
+// for none: the line ends before its start, a CR LF pair counted once.
+std::size_t EditorLineOfLibraryLine(std::string_view text, std::size_t libraryLine) {
+    if (libraryLine == 0) {
+        return 0;
+    }
+    std::size_t seen = 1;
+    std::size_t editorLine = 1;
+    for (std::size_t i = 0; i < text.size() && seen < libraryLine; ++i) {
+        if (text[i] == '\n' || text[i] == '\r') {
+            ++seen;
+            if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+                ++editorLine;
+            }
         }
     }
-    return numbers;
+    return editorLine;
+}
+
+// What the core's visitor hands on, and the first exception the tool's
+// visitor threw: it must not leave the core, whose functions throw nothing.
+struct VisitContext {
+    std::string_view text;
+    const std::function<void(const CheckedLine&)>* visit;
+    EditorNumbering numbering;
+    TextTotals* totals;
+    std::size_t libraryModelLine = 0;
+    std::size_t editorModelLine = 0;
+    bool modelLineKnown = false;
+    std::exception_ptr failure;
+    bool nearestKeys = true;
+    // The nearest key of the unknown keys seen, so that a text that
+    // repeats a key pays for the search once; bounded, so that a text of
+    // many different keys takes no more memory than a few.
+    std::map<std::string, std::optional<std::string>, std::less<>> nearest;
+};
+
+constexpr std::size_t kNearestKeysKept = 1024;
+
+std::optional<std::string> CachedNearestKey(VisitContext& context, const std::string& key) {
+    if (const auto found = context.nearest.find(key); found != context.nearest.end()) {
+        return found->second;
+    }
+    std::optional<std::string> nearest = NearestKey(key);
+    if (context.nearest.size() < kNearestKeysKept) {
+        context.nearest.emplace(key, nearest);
+    }
+    return nearest;
+}
+
+void Visit(const core::LineReport& line, void* opaque) {
+    auto& context = *static_cast<VisitContext*>(opaque);
+    if (context.failure) {
+        return;
+    }
+    try {
+        const std::size_t number = context.numbering.Next(line.offset, line.length);
+        if (number == 0) {
+            return;  // the empty line inside a CR LF pair
+        }
+        if (!context.modelLineKnown || context.libraryModelLine != line.modelLine) {
+            context.libraryModelLine = line.modelLine;
+            context.editorModelLine = EditorLineOfLibraryLine(context.text, line.modelLine);
+            context.modelLineKnown = true;
+        }
+        CheckedLine checked{number,
+                            line.offset,
+                            line.length,
+                            std::string(line.key),
+                            line.keyRow,
+                            VerdictOf(line.verdict),
+                            ReasonOf(line.reason),
+                            line.channelCount,
+                            context.editorModelLine,
+                            {},
+                            std::nullopt};
+        for (const core::DroppedPiece& piece : line.dropped) {
+            checked.dropped.push_back({std::string(piece.text), piece.tooLong});
+        }
+        if (context.nearestKeys && checked.reason == LineReason::kUnknownKey) {
+            checked.nearestKey = CachedNearestKey(context, checked.key);
+        }
+        ++context.totals->counts[static_cast<int>(checked.verdict)];
+        (*context.visit)(checked);
+    } catch (...) {
+        context.failure = std::current_exception();
+    }
 }
 
 }  // namespace
 
-CheckedText CheckLines(const std::string& text, SysInfoRecord* record) {
+TextTotals ForEachCheckedLine(const std::string& text, SysInfoRecord* record,
+                              const std::function<void(const CheckedLine&)>& visit,
+                              bool nearestKeys) {
     std::unique_ptr<SysInfoRecord> scratch;
     if (record == nullptr) {
         scratch = std::make_unique<SysInfoRecord>();
         std::memset(scratch.get(), 0, sizeof(SysInfoRecord));
         record = scratch.get();
     }
-    CheckedText checked;
-    std::vector<CheckedLine> libraryLines;
-    const core::TextReport report =
-        core::ExplainSysInfo(text.c_str(), record, Collect, &libraryLines);
-    checked.textLength = report.textLength;
-    checked.channelCount = report.channelCount;
-    const std::vector<std::size_t> editorLines = NumberAsAnEditorDoes(text, libraryLines);
-    const auto editorLineOf = [&](std::size_t libraryLine) {
-        // The report numbers its lines 1, 2, ... in the order it gives them.
-        return libraryLine == 0 || libraryLine > editorLines.size() ? std::size_t{0}
-                                                                    : editorLines[libraryLine - 1];
-    };
-    checked.modelLine = editorLineOf(report.modelLine);
-    for (std::size_t i = 0; i < libraryLines.size(); ++i) {
-        CheckedLine& line = libraryLines[i];
-        if (editorLines[i] == 0) {
-            continue;  // the empty line inside a CR LF pair
-        }
-        line.number = editorLines[i];
-        line.modelLine = editorLineOf(line.modelLine);
-        if (line.reason == LineReason::kUnknownKey) {
-            line.nearestKey = NearestKey(line.key);
-        }
-        checked.lines.push_back(std::move(line));
+    TextTotals totals;
+    VisitContext context{text,  &visit,  EditorNumbering(text), &totals, 0, 0,
+                         false, nullptr, nearestKeys,           {}};
+    const core::TextReport report = core::ExplainSysInfo(text.c_str(), record, Visit, &context);
+    if (context.failure) {
+        std::rethrow_exception(context.failure);
     }
+    totals.textLength = report.textLength;
+    totals.channelCount = report.channelCount;
+    totals.modelLine = EditorLineOfLibraryLine(text, report.modelLine);
+    return totals;
+}
+
+CheckedText CheckLines(const std::string& text, SysInfoRecord* record) {
+    CheckedText checked;
+    const TextTotals totals = ForEachCheckedLine(
+        text, record, [&](const CheckedLine& line) { checked.lines.push_back(line); });
+    static_cast<TextTotals&>(checked) = totals;
     return checked;
 }
 
-LineSummary SummarizeLines(const CheckedText& checked) {
+LineSummary SummarizeLines(const TextTotals& totals) {
     LineSummary summary;
-    for (const CheckedLine& line : checked.lines) {
-        if (line.verdict == LineVerdict::kUsed || line.verdict == LineVerdict::kUsedInPart) {
-            summary.anyLineUsed = true;
-        }
-    }
-    summary.anyModelLine = checked.modelLine != 0;
+    summary.anyLineUsed =
+        totals.Count(LineVerdict::kUsed) + totals.Count(LineVerdict::kUsedInPart) > 0;
+    summary.anyModelLine = totals.modelLine != 0;
     return summary;
+}
+
+LineSummary SummarizeText(const std::string& text) {
+    return SummarizeLines(ForEachCheckedLine(
+        text, nullptr, [](const CheckedLine&) {}, false));
 }
 
 std::optional<std::string> NearestKey(std::string_view key) {

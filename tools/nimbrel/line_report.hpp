@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,18 +50,38 @@ struct CheckedLine {
     std::optional<std::string> nearestKey;  // for an unknown key that is close to a known one
 };
 
-struct CheckedText {
-    std::vector<CheckedLine> lines;
+// What a run over a whole text found, without its lines.
+struct TextTotals {
     std::size_t textLength = 0;  // bytes the library reads, up to the first NUL
     std::int32_t channelCount = 0;
     std::size_t modelLine = 0;
+    std::size_t counts[4] = {};  // lines of each verdict, indexed by LineVerdict
+    std::size_t Count(LineVerdict verdict) const { return counts[static_cast<int>(verdict)]; }
 };
 
-// Runs the core's line report over text.  record, when given, receives
-// what Nimbrel_ParseSysInfo would fill (it must be zero-filled).
+// Runs the core's line report over text and hands each line, in text
+// order, to visit; nothing is kept from one line to the next, so a text of
+// any size takes no more memory than one line.  record, when given,
+// receives what Nimbrel_ParseSysInfo would fill (it must be zero-filled).
+// An exception thrown by visit (memory running out, for one) ends the run
+// and is thrown on to the caller once the parser is done with the text.
+// nearestKeys false leaves nearestKey unset, for callers that only count.
+TextTotals ForEachCheckedLine(const std::string& text, SysInfoRecord* record,
+                              const std::function<void(const CheckedLine&)>& visit,
+                              bool nearestKeys = true);
+
+// The same run, with every line kept: for callers that count or compare
+// lines of texts of ordinary size.
+struct CheckedText : TextTotals {
+    std::vector<CheckedLine> lines;
+};
+
 CheckedText CheckLines(const std::string& text, SysInfoRecord* record = nullptr);
 
-LineSummary SummarizeLines(const CheckedText& checked);
+LineSummary SummarizeLines(const TextTotals& totals);
+
+// The summary a parse needs for its warning, from a run that keeps no line.
+LineSummary SummarizeText(const std::string& text);
 
 // The key of the table that key most likely meant, or none: the key behind
 // a UTF-8 byte order mark, the same letters in another case, or a key one

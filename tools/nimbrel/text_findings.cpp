@@ -102,8 +102,8 @@ std::string TextWarning(const std::vector<TextFinding>& findings, const std::str
         if (finding.code == "noModelLine") {
             continue;  // a text may lack a Model on purpose; check says so
         }
-        return "nimbrel: warning: " + finding.message + " (see: nimbrel check " + EscapeText(path) +
-               ")\n";
+        return "nimbrel: warning: " + finding.message + " (see: nimbrel check " +
+               (path == "-" ? path : ShownPath(path)) + ")\n";
     }
     return {};
 }
