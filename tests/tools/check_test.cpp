@@ -333,3 +333,75 @@ TEST(ToolCheck, AgreesWithTheParserOnGeneratedTexts) {
 
 }  // namespace
 }  // namespace tool_test
+
+namespace tool_test {
+namespace {
+
+// Several files: each line as FILE:LINE:, where editors jump to it, one
+// summary per file and one in all; a file that cannot be read is said on
+// standard error and the others are checked; the status is the worst.
+TEST(ToolCheck, SeveralFilesInTheFormEditorsRead) {
+    ScratchFile clean("Model=QB2169-NV01\nHostName=cam\n");
+    ScratchFile faulty("Model=QB2169-NV01\nHostNmae=cam\n\nRTSPPort=554\n");
+    const std::string missing = NIMBREL_SCRATCH_DIR "/no-such-file.txt";
+    const std::string c = clean.path();
+    const std::string f = faulty.path();
+
+    const ToolRun run = RunTool({"check", c, f, missing});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "nimbrel: cannot read \"" + missing + "\": No such file or directory\n");
+    EXPECT_EQ(run.out,
+              c + ":1: Model                   used\n" +  //
+                  c + ":2: HostName                used\n" + c +
+                  ": 2 used, 0 used in part, 0 not used, 0 empty; 0 findings about the whole "
+                  "text\n" +
+                  f + ":1: Model                   used\n" + f +
+                  ":2: HostNmae                not used: unknown key \"HostNmae\"; did you mean "
+                  "\"HostName\"?\n" +
+                  f + ":4: RTSPPort                used\n" + f +
+                  ": 2 used, 0 used in part, 1 not used, 1 empty; 0 findings about the whole "
+                  "text\n"
+                  "total: 2 of 3 files read; 4 used, 0 used in part, 1 not used, 1 empty; 0 "
+                  "findings about the whole text\n");
+
+    EXPECT_EQ(RunTool({"check", c, f}).status, 1);
+    EXPECT_EQ(RunTool({"check", c, c}).status, 0);
+
+    // --problems: only the lines not used whole, and the summaries.
+    const ToolRun problems = RunTool({"check", "--problems", c, f});
+    EXPECT_EQ(problems.status, 1);
+    EXPECT_EQ(problems.out,
+              c +
+                  ": 2 used, 0 used in part, 0 not used, 0 empty; 0 findings about the whole "
+                  "text\n" +
+                  f +
+                  ":2: HostNmae                not used: unknown key \"HostNmae\"; did you mean "
+                  "\"HostName\"?\n" +
+                  f +
+                  ": 2 used, 0 used in part, 1 not used, 1 empty; 0 findings about the whole "
+                  "text\n"
+                  "total: 2 of 2 files read; 4 used, 0 used in part, 1 not used, 1 empty; 0 "
+                  "findings about the whole text\n");
+    const ToolRun one = RunTool({"check", "--problems", f});
+    EXPECT_EQ(one.out,
+              "line 2    HostNmae                not used: unknown key \"HostNmae\"; did you mean "
+              "\"HostName\"?\n"
+              "2 used, 0 used in part, 1 not used, 1 empty; 0 findings about the whole text\n");
+
+    // JSON: one document per file under files, with its path.
+    const ToolRun document = RunTool({"check", "--json", "--problems", c, f, missing});
+    EXPECT_EQ(document.status, 2);
+    const json j = json::parse(document.out);
+    ASSERT_EQ(j.at("files").size(), 2u);
+    EXPECT_EQ(j.at("files").at(0).at("path"), c);
+    EXPECT_TRUE(j.at("files").at(0).at("usedWhole").get<bool>());
+    EXPECT_EQ(j.at("files").at(0).at("lines").size(), 0u);
+    EXPECT_EQ(j.at("files").at(1).at("path"), f);
+    EXPECT_FALSE(j.at("files").at(1).at("usedWhole").get<bool>());
+    ASSERT_EQ(j.at("files").at(1).at("lines").size(), 1u);
+    EXPECT_EQ(j.at("files").at(1).at("lines").at(0).at("line"), 2);
+    EXPECT_FALSE(j.at("usedWhole").get<bool>());
+}
+
+}  // namespace
+}  // namespace tool_test

@@ -476,6 +476,27 @@ TEST(ToolParse, EncodingDecodesDeviceTexts) {
         {"LATIN1", "caf\xE9", "caf\xC3\xA9"},
         // A lead byte without its second byte cannot be decoded.
         {"SHIFT_JIS", "ab\x83", "ab\xEF\xBF\xBD"},
+        // A whole text of double-byte characters, decoded as one
+        // (正面玄関), in every spelling of the names.
+        {"SHIFT_JIS", "\x90\xB3\x96\xCA\x8C\xBA\x8A\xD6",
+         "\xE6\xAD\xA3\xE9\x9D\xA2\xE7\x8E\x84\xE9\x96\xA2"},
+        {"sjis", "\x90\xB3\x96\xCA\x8C\xBA\x8A\xD6",
+         "\xE6\xAD\xA3\xE9\x9D\xA2\xE7\x8E\x84\xE9\x96\xA2"},
+        {"UTF-8", "\xE6\xAD\xA3\xE9\x9D\xA2\xE7\x8E\x84\xE9\x96\xA2",
+         "\xE6\xAD\xA3\xE9\x9D\xA2\xE7\x8E\x84\xE9\x96\xA2"},
+        {"utf8", "caf\xC3\xA9", "caf\xC3\xA9"},
+        {"UTF8", "caf\xC3\xA9", "caf\xC3\xA9"},
+        // Bytes that are no UTF-8: one U+FFFD each, decoding goes on.
+        {"UTF-8", "a\xE3\x81z\xFF", "a\xEF\xBF\xBD\xEF\xBF\xBDz\xEF\xBF\xBD"},
+        // Where code page 932 and iconv's SHIFT_JIS differ, the code page
+        // holds on every system: 0x81 0x60 is U+FF5E, not U+301C.
+        {"SHIFT_JIS", "\x81\x60", "\xEF\xBD\x9E"},
+        {"CP932", "\x81\x60", "\xEF\xBD\x9E"},
+        // CP1252's five undefined bytes are the C1 controls of their value,
+        // as Windows decodes them; the others as the code page has them.
+        {"CP1252", "\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
+        {"WINDOWS-1252", "\x80\x88\xE9", "\xE2\x82\xAC\xCB\x86\xC3\xA9"},
+        {"LATIN1", "\x81\xFF", "\xC2\x81\xC3\xBF"},
     };
     for (const EncodingCase& c : cases) {
         SCOPED_TRACE(c.encoding);

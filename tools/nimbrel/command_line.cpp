@@ -7,6 +7,7 @@
 #include "command_table.hpp"
 #include "commands.hpp"
 #include "escape.hpp"
+#include "nearest_word.hpp"
 
 namespace nimbrel::tool {
 
@@ -18,6 +19,29 @@ bool IsHelpWord(const std::string& word) {
 
 std::string Quoted(const std::string& word) {
     return "\"" + EscapeText(word) + "\"";
+}
+
+// "; did you mean "check"?" for the nearest of the names, or "".
+std::string Suggestion(std::string_view word, const std::vector<std::string_view>& names) {
+    const std::optional<std::string_view> nearest = NearestWord(word, names);
+    return nearest ? "; did you mean \"" + std::string(*nearest) + "\"?" : std::string();
+}
+
+std::vector<std::string_view> OptionNames(const CommandSpec& command) {
+    std::vector<std::string_view> names;
+    for (const OptionSpec& option : command.options) {
+        names.push_back(option.name);
+    }
+    names.push_back("--help");
+    return names;
+}
+
+std::vector<std::string_view> CommandNames() {
+    std::vector<std::string_view> names;
+    for (const CommandSpec& command : Commands()) {
+        names.push_back(command.name);
+    }
+    return names;
 }
 
 const OptionSpec* FindOption(const CommandSpec& command, std::string_view name) {
@@ -38,7 +62,8 @@ std::optional<Outcome> ReadOption(const CommandSpec& command, const std::vector<
     const std::string name = word.substr(0, equals);
     const OptionSpec* option = FindOption(command, name);
     if (option == nullptr) {
-        return UsageFailure(&command, "unknown option " + Quoted(name));
+        return UsageFailure(
+            &command, "unknown option " + Quoted(name) + Suggestion(name, OptionNames(command)));
     }
     if (invocation.Has(option->name)) {
         return UsageFailure(&command, "option " + name + " is given twice");
@@ -118,11 +143,13 @@ Outcome RunCommandLine(const std::vector<std::string>& args) {
         return RunVersion(Invocation{});
     }
     if (first.size() > 1 && first[0] == '-') {
-        return UsageFailure(nullptr, "unknown option " + Quoted(first));
+        return UsageFailure(nullptr, "unknown option " + Quoted(first) +
+                                         Suggestion(first, {"--help", "--version"}));
     }
     const CommandSpec* command = FindCommand(first);
     if (command == nullptr) {
-        return UsageFailure(nullptr, "unknown command " + Quoted(first));
+        return UsageFailure(nullptr,
+                            "unknown command " + Quoted(first) + Suggestion(first, CommandNames()));
     }
     return RunSubcommand(*command, std::vector<std::string>(args.begin() + 1, args.end()));
 }

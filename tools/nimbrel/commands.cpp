@@ -12,6 +12,7 @@
 #include "inspect.hpp"
 #include "json_output.hpp"
 #include "line_report.hpp"
+#include "nearest_word.hpp"
 #include "nimbrel.h"
 #include "record_fields.hpp"
 #include "text_findings.hpp"
@@ -188,7 +189,15 @@ Outcome RunHelp(const Invocation& invocation) {
     }
     const CommandSpec* command = FindCommand(*invocation.operand);
     if (command == nullptr) {
-        return UsageFailure(FindCommand("help"), "unknown command " + Quoted(*invocation.operand));
+        std::vector<std::string_view> names;
+        for (const CommandSpec& known : Commands()) {
+            names.push_back(known.name);
+        }
+        const auto nearest = NearestWord(*invocation.operand, names);
+        return UsageFailure(
+            FindCommand("help"),
+            "unknown command " + Quoted(*invocation.operand) +
+                (nearest ? "; did you mean \"" + std::string(*nearest) + "\"?" : std::string()));
     }
     return Success(CommandHelp(*command));
 }
