@@ -86,7 +86,8 @@ const LineCase kLineCases[] = {
      "is not the key \"HostName\""},
     {"BlankValue", kModel + "HostName= \t ", "notUsed", "blankValue", "blanks only"},
     {"IntegerWithJunk", kModel + "RTSPPort=554x", "notUsed", "valueNotConverted",
-     "the value \"554x\" is not a whole number, so RTSPPort keeps the value it had"},
+     "the value \"554x\" is not a number the library takes: a number is decimal digits only, "
+     "with no sign, blank or point (such as \"554\"), so RTSPPort keeps the value it had"},
     {"ModelTooLong", kModel + "Model=QB2169-" + std::string(40, 'x'), "notUsed", "modelTooLong",
      "the model is longer than the 40 characters the record stores"},
 };

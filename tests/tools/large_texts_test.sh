@@ -106,23 +106,24 @@ single=$(run "" "$reference" parse one-camera.txt)
     fail "check of the repeated camera text ends: $(tail -n 1 check.txt)"
 rm -f check.txt
 
-# check --json writes some 300 bytes a line; on the typical text (three
-# million lines) it prints only the lines not used whole, i.e. none.
+# Each kind of text with the commands whose work differs on it.  check
+# --json writes some 300 bytes a line; on the typical text (three million
+# lines) it prints only the lines not used whole, i.e. none.
+expect realistic.txt 0 parse
+expect realistic.txt 0 inspect
+expect realistic.txt 0 check
 expect realistic.txt 0 check --json --problems
-for command in parse inspect check "check --json"; do
-    if [ "$command" != "check --json" ]; then
-        # shellcheck disable=SC2086  # the command's words
-        expect realistic.txt 0 $command
-    fi
-    # shellcheck disable=SC2086
-    expect empty-lines.txt "$([ "$command" = parse ] && echo 0 || echo 1)" $command
-    # shellcheck disable=SC2086
-    expect one-line.txt "$([ "$command" = parse ] && echo 0 || echo 1)" $command
-    # shellcheck disable=SC2086
-    expect random-bytes.txt "$([ "$command" = parse ] && echo 0 || echo 1)" $command
-done
 expect realistic-crlf.txt 0 parse
 expect realistic-crlf.txt 0 check
+expect empty-lines.txt 0 parse
+expect empty-lines.txt 1 check
+expect empty-lines.txt 1 check --json
+expect one-line.txt 0 parse
+expect one-line.txt 1 inspect
+expect one-line.txt 1 check
+expect one-line.txt 1 check --json
+expect random-bytes.txt 0 parse
+expect random-bytes.txt 1 check --json
 
 # Too little memory for the input: the tool's own message and status.
 if [ -n "$cap" ]; then

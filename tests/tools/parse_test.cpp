@@ -260,12 +260,13 @@ TEST(ToolParse, EmptyTextShowsOnlyTheDefaults) {
 // PTZEnabled of 0 are all shown.
 TEST(ToolParse, ZeroValuesAreShownAsGiven) {
     const std::string text = "Model=QB2169-X\nCapVersion=\nEvent=0\nPTZEnabled=0\n";
-    EXPECT_EQ(ParseTextOf(text),
-              "Model                  QB2169-X\n"
-              "Channel count          1\n"
-              "Channel 0\n"
-              "  PTZEnabled           0\n" +
-                  ReplaceDefaultsTail("CapVersion             0.0\nEvent                  0\n"));
+    EXPECT_EQ(
+        ParseTextOf(text),
+        "Model                  QB2169-X\n"
+        "Channel count          1\n"
+        "Channel 0\n"
+        "  PTZEnabled           0\n" +
+            ReplaceDefaultsTail("CapVersion             0000 (0.0)\nEvent                  0\n"));
     const json j = ParseJsonOf(text);
     EXPECT_EQ(j.at("CapVersion"), (json{{"value", 0}, {"major", 0}, {"minor", 0}}));
     EXPECT_EQ(j.at("Event"), 0);

@@ -76,6 +76,53 @@ std::string ValueOf(const std::string& text, const CheckedLine& line) {
                                                         : raw.substr(equals + 1));
 }
 
+std::string TrimmedBlanks(std::string_view value) {
+    const std::size_t begin = value.find_first_not_of(" \t");
+    if (begin == std::string_view::npos) {
+        return {};
+    }
+    return std::string(value.substr(begin, value.find_last_not_of(" \t") - begin + 1));
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The value with only its decimal digits, what a number was likely meant
+// to be; "0" when it has none.
+std::string DigitsOnly(std::string_view value) {
+    std::string digits;
+    for (const char c : value) {
+        if (IsDigit(c)) {
+            digits.push_back(c);
+        }
+    }
+    return digits.empty() ? std::string("0") : digits;
+}
+
+// The four digits a version written as "major.minor" stands for (1.2 is
+// "0102"), or "0102" when the value is no such version.
+std::string VersionDigits(std::string_view value) {
+    const std::size_t point = value.find('.');
+    const std::string_view major = value.substr(0, point);
+    const std::string_view minor =
+        point == std::string_view::npos ? std::string_view() : value.substr(point + 1);
+    const auto isPart = [](std::string_view part) {
+        return !part.empty() && part.size() <= 2 && std::all_of(part.begin(), part.end(), IsDigit);
+    };
+    if (point == std::string_view::npos || !isPart(major) || !isPart(minor)) {
+        return "0102";
+    }
+    return std::string(2 - major.size(), '0') + std::string(major) +
+           std::string(2 - minor.size(), '0') + std::string(minor);
+}
+
+// "1.2" for the four digits "0102": the major and the minor number.
+std::string VersionShown(std::string_view digits) {
+    return std::to_string(std::stoi(std::string(digits.substr(0, 2)))) + "." +
+           std::to_string(std::stoi(std::string(digits.substr(2, 2))));
+}
+
 std::string_view ReasonCode(LineReason reason) {
     switch (reason) {
         case LineReason::kNone: return "";
@@ -128,10 +175,22 @@ std::string Explanation(const std::string& text, const CheckedLine& line) {
         case LineReason::kFormNotAllowed: return FormProblem(line);
         case LineReason::kBlankValue:
             return "the value is blanks only, so " + name + " keeps the value it had";
-        case LineReason::kValueNotConverted:
-            return "the value " + Quoted(ValueOf(text, line)) + " is not " +
-                   (name == "CapVersion" ? "a version (digits, \".\", digits)" : "a whole number") +
-                   ", so " + name + " keeps the value it had";
+        case LineReason::kValueNotConverted: {
+            const std::string value = TrimmedBlanks(ValueOf(text, line));
+            if (line.keyRow && core::Keys()[*line.keyRow].storeKind == core::StoreVersion) {
+                const std::string digits = VersionDigits(value);
+                return "the value " + Quoted(value) +
+                       " is not a version the library takes: " + name +
+                       " is at most four decimal digits, the first two the major number and the "
+                       "next two the minor (such as \"" +
+                       digits + "\" for " + VersionShown(digits) + "), so " + name +
+                       " keeps the value it had";
+            }
+            return "the value " + Quoted(value) +
+                   " is not a number the library takes: a number is decimal digits only, with "
+                   "no sign, blank or point (such as \"" +
+                   DigitsOnly(value) + "\"), so " + name + " keeps the value it had";
+        }
         case LineReason::kModelTooLong:
             return "the model is longer than the " + std::to_string(core::kMaxModelLength) +
                    " characters the record stores, so Model keeps the value it had";

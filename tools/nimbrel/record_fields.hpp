@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "library_facts.hpp"
@@ -80,5 +81,10 @@ inline std::int32_t CapVersionMajor(std::int32_t value) {
 inline std::int32_t CapVersionMinor(std::int32_t value) {
     return value & 0xFFFF;
 }
+
+// CapVersion as a text would give it, four digits, and as major.minor:
+// "0102 (1.2)".  A value no text gives (a part above 99) is shown as the
+// stored number.
+std::string CapVersionText(std::int32_t value);
 
 }  // namespace nimbrel::tool
