@@ -158,8 +158,25 @@ const TextCase kTextCases[] = {
     {"Empty", "", {"nothingUsed", "noModelLine"}, "no line of the text is used"},
     {"RandomBytes",
      ReadFile(FixturePath("random-bytes")),
-     {"nothingUsed", "noModelLine"},
-     "no line of the text is used"},
+     {"notUtf8", "nothingUsed", "noModelLine"},
+     "the text is not UTF-8 (byte 0x9C at offset 0); it looks like CP1252"},
+    // Bytes that are no UTF-8, with the encoding they look like.
+    {"ShiftJis",
+     "Model=QB2169-NV01\nLocation=\x90\xB3\x96\xCA\x8C\xBA\x8A\xD6\n",
+     {"notUtf8"},
+     "the text is not UTF-8 (byte 0x90 at offset 27); it looks like SHIFT_JIS: parse and inspect "
+     "decode it with --encoding SHIFT_JIS"},
+    {"EucJp",
+     "Model=QB2169-NV01\nLocation=\xC0\xB5\xCC\xCC\n",
+     {"notUtf8"},
+     "the text is not UTF-8 (byte 0xC0 at offset 27); it looks like EUC-JP"},
+    {"Western",
+     "Model=QB2169-NV01\nLocation=M\xFCller\n",
+     {"notUtf8"},
+     "the text is not UTF-8 (byte 0xFC at offset 28); it looks like CP1252"},
+    // A model the catalogue does not know: check says so and why; parse
+    // has nothing to warn about, inspect fails as before.
+    {"UnknownModel", "Model=QB2169\nHostName=cam\n", {"unknownModel"}, ""},
     {"LowerCaseKeys",
      ReadFile(FixturePath("lower-case-keys")),
      {"nothingUsed", "noModelLine"},

@@ -448,12 +448,21 @@ INSTANTIATE_TEST_SUITE_P(Sets, ToolParseTokens, ::testing::ValuesIn(kTokenCases)
 TEST(ToolParse, UnusualBytesInTexts) {
     const std::string text = std::string("Model=QB2169-X\nHostName=a\tb\\c\x01\n") +
                              "Location=caf\xE9\nRTSPAccessName=\xC3\xA9t\xC3\xA9\n";
-    const std::string out = ParseTextOf(text);
+    ScratchFile file(text);
+    // A byte that is no UTF-8 is named, with the encoding to decode it by.
+    const ToolRun run = RunTool({"parse", file.path()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err,
+              "nimbrel: warning: the text is not UTF-8 (byte 0xE9 at offset 43); it looks like "
+              "CP1252: parse and inspect decode it with --encoding CP1252 (see: nimbrel check " +
+                  file.path() + ")\n");
+    EXPECT_EQ(RunTool({"parse", "--encoding", "CP1252", file.path()}).err, "");
+    const std::string out = run.out;
     EXPECT_NE(out.find("\nHostName               a\\x09b\\\\c\\x01\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\n  Location             caf\xE9\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\nRTSPAccessName         \xC3\xA9t\xC3\xA9\n"), std::string::npos) << out;
 
-    const json j = ParseJsonOf(text);
+    const json j = json::parse(RunTool({"parse", "--json", file.path()}).out);
     EXPECT_EQ(j.at("HostName"), "a\tb\\c\x01");
     EXPECT_EQ(j.at("channels").at(0).at("Location"), "caf\xEF\xBF\xBD");
     EXPECT_EQ(j.at("RTSPAccessName"), "\xC3\xA9t\xC3\xA9");

@@ -4,6 +4,7 @@
 // The verdicts and reasons come from the core's line report, so they are
 // the parser's own decisions.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,10 +12,12 @@
 #include "commands.hpp"
 #include "escape.hpp"
 #include "input.hpp"
+#include "inspect.hpp"
 #include "json_output.hpp"
 #include "library_facts.hpp"
 #include "line_report.hpp"
 #include "nimbrel_core.hpp"
+#include "record_fields.hpp"
 #include "text_findings.hpp"
 
 namespace nimbrel::tool {
@@ -329,7 +332,9 @@ int CheckOne(const std::string& path, const std::string& text, const CheckStyle&
         head += pad + "  \"lines\": [";
         sink.Out(head);
     }
-    const TextTotals totals = ForEachCheckedLine(text, nullptr, [&](const CheckedLine& line) {
+    auto record = std::make_unique<SysInfoRecord>();
+    std::memset(record.get(), 0, sizeof(SysInfoRecord));
+    const TextTotals totals = ForEachCheckedLine(text, record.get(), [&](const CheckedLine& line) {
         clean = clean && !IsProblem(line);
         if (!IsShown(line, style)) {
             return;
@@ -342,7 +347,14 @@ int CheckOne(const std::string& path, const std::string& text, const CheckStyle&
         }
         firstLine = false;
     });
-    const std::vector<TextFinding> findings = FindTextFindings(text, SummarizeLines(totals));
+    std::vector<TextFinding> findings = FindTextFindings(text, SummarizeLines(totals));
+    const std::string model(FieldText(record->Model));
+    if (!model.empty() && !FindFamily(model)) {
+        findings.push_back({"unknownModel", "the model " + Quoted(model) +
+                                                " is not in the catalogue, so lookup and inspect "
+                                                "find no family for it: " +
+                                                ModelMissReason(model)});
+    }
     clean = clean && findings.empty();
     for (int v = 0; v < 4; ++v) {
         total.counts[v] += totals.counts[v];

@@ -60,29 +60,9 @@ ParsedDevice ParseDevice(const CommandSpec& command, const Invocation& invocatio
     parsed.record = std::make_unique<SysInfoRecord>();
     std::memset(parsed.record.get(), 0, sizeof(SysInfoRecord));
     Nimbrel_ParseSysInfo(input.text.c_str(), parsed.record.get());
-    parsed.warning =
-        TextWarning(FindTextFindings(input.text, SummarizeText(input.text)), input.path);
+    parsed.warning = TextWarning(FindTextFindings(input.text, SummarizeText(input.text)),
+                                 input.path, invocation.Has("--encoding"));
     return parsed;
-}
-
-// Why a model string has no family, in words a user can act on.
-std::string ModelMissReason(const std::string& model) {
-    const std::size_t length = FriendlyNameLength();
-    if (model.size() < length) {
-        if (const auto family = FamilyCodeOfFriendlyName(model)) {
-            return "a model string has at least " + std::to_string(length) +
-                   " characters, and this one has " + std::to_string(model.size()) +
-                   "; it begins with a known model prefix (family " + Quoted(*family) +
-                   "): nimbrel lookup --by-friendly-name " + EscapeText(model) +
-                   " looks it up as a prefix";
-        }
-    }
-    const std::string upper = Upper(model);
-    if (upper != model && FindFamily(upper)) {
-        return "case counts: " + Quoted(upper) + " is known";
-    }
-    return "a model string is the device's Model value: at least " + std::to_string(length) +
-           " characters, beginning with one of the model prefixes that nimbrel models lists";
 }
 
 std::string FriendlyNameMissReason(const std::string& name) {
