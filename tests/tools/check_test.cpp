@@ -207,7 +207,8 @@ TEST(ToolCheck, FieldEngineersTexts) {
               "the first line's key; save the text without it\n"
               "text: no usable line has the key Model: the channel count is 0, so no Location, "
               "PTZEnabled or Preset line is used\n"
-              "1 used, 0 used in part, 1 not used, 0 empty; 2 findings about the whole text\n");
+              "1 used, 0 changed, 0 used in part, 0 overridden, 1 not used, 0 empty; 2 findings "
+              "about the whole text\n");
 
     const ToolRun dropped = RunTool({"check", "--json", FixturePath("dropped-silently")});
     EXPECT_EQ(dropped.status, 1);
@@ -311,7 +312,15 @@ TEST(ToolCheck, AgreesWithTheParserOnGeneratedTexts) {
 
         std::string kept;
         for (const nimbrel::tool::CheckedLine& line : report.lines) {
+            // Overridden by the line it names, which stored into the same
+            // field and is itself not overridden by an earlier one.
+            if (line.verdict == nimbrel::tool::LineVerdict::kOverridden) {
+                ASSERT_GT(line.replacedBy, line.number);
+            }
+            // A line overridden by a later one leaves nothing of its own
+            // in the record either.
             const bool unused = line.verdict == nimbrel::tool::LineVerdict::kEmpty ||
+                                line.verdict == nimbrel::tool::LineVerdict::kOverridden ||
                                 (line.verdict == nimbrel::tool::LineVerdict::kNotUsed &&
                                  line.reason != nimbrel::tool::LineReason::kModelTooLong);
             if (!unused) {
@@ -371,15 +380,18 @@ TEST(ToolCheck, SeveralFilesInTheFormEditorsRead) {
     EXPECT_EQ(run.out,
               c + ":1: Model                   used\n" +  //
                   c + ":2: HostName                used\n" + c +
-                  ": 2 used, 0 used in part, 0 not used, 0 empty; 0 findings about the whole "
+                  ": 2 used, 0 changed, 0 used in part, 0 overridden, 0 not used, 0 empty; 0 "
+                  "findings about the whole "
                   "text\n" +
                   f + ":1: Model                   used\n" + f +
                   ":2: HostNmae                not used: unknown key \"HostNmae\"; did you mean "
                   "\"HostName\"?\n" +
                   f + ":4: RTSPPort                used\n" + f +
-                  ": 2 used, 0 used in part, 1 not used, 1 empty; 0 findings about the whole "
+                  ": 2 used, 0 changed, 0 used in part, 0 overridden, 1 not used, 1 empty; 0 "
+                  "findings about the whole "
                   "text\n"
-                  "total: 2 of 3 files read; 4 used, 0 used in part, 1 not used, 1 empty; 0 "
+                  "total: 2 of 3 files read; 4 used, 0 changed, 0 used in part, 0 overridden, 1 "
+                  "not used, 1 empty; 0 "
                   "findings about the whole text\n");
 
     EXPECT_EQ(RunTool({"check", c, f}).status, 1);
@@ -390,21 +402,25 @@ TEST(ToolCheck, SeveralFilesInTheFormEditorsRead) {
     EXPECT_EQ(problems.status, 1);
     EXPECT_EQ(problems.out,
               c +
-                  ": 2 used, 0 used in part, 0 not used, 0 empty; 0 findings about the whole "
+                  ": 2 used, 0 changed, 0 used in part, 0 overridden, 0 not used, 0 empty; 0 "
+                  "findings about the whole "
                   "text\n" +
                   f +
                   ":2: HostNmae                not used: unknown key \"HostNmae\"; did you mean "
                   "\"HostName\"?\n" +
                   f +
-                  ": 2 used, 0 used in part, 1 not used, 1 empty; 0 findings about the whole "
+                  ": 2 used, 0 changed, 0 used in part, 0 overridden, 1 not used, 1 empty; 0 "
+                  "findings about the whole "
                   "text\n"
-                  "total: 2 of 2 files read; 4 used, 0 used in part, 1 not used, 1 empty; 0 "
+                  "total: 2 of 2 files read; 4 used, 0 changed, 0 used in part, 0 overridden, 1 "
+                  "not used, 1 empty; 0 "
                   "findings about the whole text\n");
     const ToolRun one = RunTool({"check", "--problems", f});
     EXPECT_EQ(one.out,
               "line 2    HostNmae                not used: unknown key \"HostNmae\"; did you mean "
               "\"HostName\"?\n"
-              "2 used, 0 used in part, 1 not used, 1 empty; 0 findings about the whole text\n");
+              "2 used, 0 changed, 0 used in part, 0 overridden, 1 not used, 1 empty; 0 findings "
+              "about the whole text\n");
 
     // JSON: one document per file under files, with its path.
     const ToolRun document = RunTool({"check", "--json", "--problems", c, f, missing});
@@ -420,6 +436,93 @@ TEST(ToolCheck, SeveralFilesInTheFormEditorsRead) {
     EXPECT_EQ(j.at("files").at(1).at("lines").at(0).at("line"), 2);
     EXPECT_FALSE(j.at("usedWhole").get<bool>());
 }
+
+}  // namespace
+}  // namespace tool_test
+
+namespace tool_test {
+namespace {
+
+struct ChangeCase {
+    const char* name;
+    std::string text;
+    std::size_t line;  // the line under test
+    const char* verdict;
+    const char* reason;   // null for none
+    const char* message;  // a part of the message, or "" for none
+    int status;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ToolCheckChange : public ::testing::TestWithParam<ChangeCase> {};
+
+// What became of one line that the record does not hold as the text has
+// it, in JSON and in text, and the status of the whole check.
+TEST_P(ToolCheckChange, SaysWhatTheRecordHolds) {
+    const ChangeCase& c = GetParam();
+    ScratchFile file(c.text);
+    const ToolRun run = RunTool({"check", "--json", file.path()});
+    EXPECT_EQ(run.status, c.status) << run.out;
+    const json j = json::parse(run.out);
+    const json* line = nullptr;
+    for (const json& entry : j.at("lines")) {
+        if (entry.at("line") == c.line) {
+            line = &entry;
+        }
+    }
+    ASSERT_NE(line, nullptr) << run.out;
+    EXPECT_EQ(line->at("verdict"), c.verdict) << *line;
+    if (c.reason != nullptr) {
+        EXPECT_EQ(line->at("reason"), c.reason);
+    } else {
+        EXPECT_TRUE(line->at("reason").is_null()) << *line;
+    }
+    if (*c.message != '\0') {
+        EXPECT_NE(line->at("message").get<std::string>().find(c.message), std::string::npos)
+            << line->at("message");
+        const ToolRun text = RunTool({"check", file.path()});
+        EXPECT_NE(text.out.find(c.message), std::string::npos) << text.out;
+    }
+}
+
+const ChangeCase kChangeCases[] = {
+    {"LaterPortReplacesEarlier", "Model=QB2169-NV01\nRTSPPort=554\nRTSPPort=8554\n", 2,
+     "overridden", "replaced", "replaced by line 3, which stored RTSPPort again", 1},
+    {"TheLastPortStands", "Model=QB2169-NV01\nRTSPPort=554\nRTSPPort=8554\n", 3, "used", nullptr,
+     "", 1},
+    {"LaterModelReplacesEarlier", "Model=QB2169-NV01\nHostName=a\nModel=QB2169-NV02\n", 1,
+     "overridden", "replaced", "replaced by line 3, which stored Model again", 1},
+    // A later line the library refuses leaves the earlier value in place.
+    {"RefusedPortReplacesNothing", "Model=QB2169-NV01\nRTSPPort=554\nRTSPPort=-1\n", 2, "used",
+     nullptr, "", 1},
+    {"ModelTooLongReplacesNothing",
+     "Model=QB2169-NV01\nModel=QB2169-" + std::string(40, 'x') + "\n", 1, "used", nullptr, "", 1},
+    // Token-set lines add up: none replaces another.
+    {"TokenSetLinesCombine", "Model=QB2169-NV01\nVideoCodec=JPEG\nVideoCodec=H263\n", 2, "used",
+     nullptr, "", 0},
+    // LocationA and Locationa name one channel; other channels and other
+    // preset slots are other fields.
+    {"ChannelDigitInEitherCase", "Model=KM5475-VS04\nLocationA=x\nLocationa=y\n", 2, "overridden",
+     "replaced", "replaced by line 3, which stored Location of channel 10 again", 1},
+    {"OtherChannelsStandApart", "Model=KM5475-VS04\nLocation0=x\nLocation1=y\n", 2, "used", nullptr,
+     "", 0},
+    {"PresetSlot", "Model=KM5475-VS04\nPreset1-2=a\nPreset1-3=b\nPreset1-2=c\n", 2, "overridden",
+     "replaced", "replaced by line 4, which stored Preset 2 of channel 1 again", 1},
+    {"OtherPresetSlot", "Model=KM5475-VS04\nPreset1-2=a\nPreset1-3=b\nPreset1-2=c\n", 3, "used",
+     nullptr, "", 1},
+    // The library stores a channel at or beyond the model's count; check
+    // says so.
+    {"ChannelBeyondTheCount", "Model=KM5475-VS04\nLocation9=Yard\nLocationF=Gate\n", 2, "used",
+     "channelBeyondCount",
+     "channel 9 is beyond the 4 channels (0 to 3) that the Model on line 1 gives", 0},
+    {"LastChannelWithinTheCount", "Model=KM5475-VS04\nLocation3=Yard\n", 2, "used", nullptr, "", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, ToolCheckChange, ::testing::ValuesIn(kChangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tool_test

@@ -102,7 +102,7 @@ single=$(run "" "$reference" parse one-camera.txt)
 [ "$(run "" "$reference" parse realistic.txt)" = "$single" ] ||
     fail "parse of the repeated camera text differs from parse of one copy"
 "$reference" check realistic.txt >check.txt
-[ "$(tail -n 1 check.txt)" = "$((copies * 8)) used, 0 used in part, 0 not used, 0 empty; 0 findings about the whole text" ] ||
+[ "$(tail -n 1 check.txt)" = "$((copies * 8)) used, 0 changed, 0 used in part, 0 overridden, 0 not used, 0 empty; 0 findings about the whole text" ] ||
     fail "check of the repeated camera text ends: $(tail -n 1 check.txt)"
 rm -f check.txt
 

@@ -42,6 +42,20 @@ std::string_view RowName(const CheckedLine& line) {
     return line.keyRow ? KeyNames()[*line.keyRow] : std::string_view(line.key);
 }
 
+// The field a line stores into: "Location 3", "Preset 2 of channel 1".
+std::string FieldName(const CheckedLine& line) {
+    const std::string name(RowName(line));
+    const core::KeyForm form = line.keyRow ? core::Keys()[*line.keyRow].keyForm : core::KeyExact;
+    if (form == core::KeyChannelPreset) {
+        return name + " " + std::to_string(line.preset) + " of channel " +
+               std::to_string(line.channel);
+    }
+    if (form == core::KeyChannel) {
+        return name + " of channel " + std::to_string(line.channel);
+    }
+    return name;
+}
+
 std::string ModelSource(const CheckedLine& line) {
     return line.modelLine != 0 ? "the Model on line " + std::to_string(line.modelLine)
                                : std::string("no usable Model line");
@@ -136,16 +150,20 @@ std::string_view ReasonCode(LineReason reason) {
         case LineReason::kFormNotAllowed: return "formNotAllowed";
         case LineReason::kBlankValue: return "blankValue";
         case LineReason::kValueNotConverted: return "valueNotConverted";
-        case LineReason::kModelTooLong: break;
+        case LineReason::kModelTooLong: return "modelTooLong";
+        case LineReason::kReplaced: return "replaced";
+        case LineReason::kChannelBeyondCount: break;
     }
-    return "modelTooLong";
+    return "channelBeyondCount";
 }
 
 std::string_view VerdictCode(LineVerdict verdict) {
     switch (verdict) {
         case LineVerdict::kEmpty: return "empty";
         case LineVerdict::kUsed: return "used";
+        case LineVerdict::kChanged: return "changed";
         case LineVerdict::kUsedInPart: return "usedInPart";
+        case LineVerdict::kOverridden: return "overridden";
         case LineVerdict::kNotUsed: break;
     }
     return "notUsed";
@@ -197,6 +215,14 @@ std::string Explanation(const std::string& text, const CheckedLine& line) {
         case LineReason::kModelTooLong:
             return "the model is longer than the " + std::to_string(core::kMaxModelLength) +
                    " characters the record stores, so Model keeps the value it had";
+        case LineReason::kReplaced:
+            return "replaced by line " + std::to_string(line.replacedBy) + ", which stored " +
+                   FieldName(line) + " again; the record holds that line's value";
+        case LineReason::kChannelBeyondCount:
+            return "channel " + std::to_string(line.channel) + " is beyond the " +
+                   std::to_string(line.channelCount) + " channels (0 to " +
+                   std::to_string(line.channelCount - 1) + ") that " + ModelSource(line) +
+                   " gives; the record stores it all the same";
     }
     if (line.verdict == LineVerdict::kUsedInPart) {
         std::string dropped;
@@ -213,7 +239,9 @@ std::string_view VerdictWords(LineVerdict verdict) {
     switch (verdict) {
         case LineVerdict::kEmpty: return "empty";
         case LineVerdict::kUsed: return "used";
+        case LineVerdict::kChanged: return "changed";
         case LineVerdict::kUsedInPart: return "used in part";
+        case LineVerdict::kOverridden: return "overridden";
         case LineVerdict::kNotUsed: break;
     }
     return "not used";
@@ -231,12 +259,14 @@ bool IsShown(const CheckedLine& line, const CheckStyle& style) {
     if (line.verdict == LineVerdict::kEmpty) {
         return false;
     }
-    return !style.problemsOnly || line.verdict != LineVerdict::kUsed;
+    return !style.problemsOnly || line.verdict != LineVerdict::kUsed ||
+           line.reason != LineReason::kNone;
 }
 
-// A line that keeps the text from being used whole.
+// A line that keeps the text from being used whole: one whose value the
+// record does not hold as the text has it.
 bool IsProblem(const CheckedLine& line) {
-    return line.verdict == LineVerdict::kUsedInPart || line.verdict == LineVerdict::kNotUsed;
+    return line.verdict != LineVerdict::kEmpty && line.verdict != LineVerdict::kUsed;
 }
 
 // "line 3    HostName   used: ...", or "cam.txt:3: HostName   used: ..."
@@ -261,7 +291,9 @@ std::string LineText(const std::string& text, const std::string& path, const Che
 
 std::string CountsText(const TextTotals& totals, std::size_t findings) {
     return std::to_string(totals.Count(LineVerdict::kUsed)) + " used, " +
+           std::to_string(totals.Count(LineVerdict::kChanged)) + " changed, " +
            std::to_string(totals.Count(LineVerdict::kUsedInPart)) + " used in part, " +
+           std::to_string(totals.Count(LineVerdict::kOverridden)) + " overridden, " +
            std::to_string(totals.Count(LineVerdict::kNotUsed)) + " not used, " +
            std::to_string(totals.Count(LineVerdict::kEmpty)) + " empty; " +
            std::to_string(findings) + (findings == 1 ? " finding" : " findings") +
@@ -287,6 +319,7 @@ Json LineJson(const std::string& text, const CheckedLine& line) {
     entry["nearestKey"] = line.nearestKey ? Json(*line.nearestKey) : Json(nullptr);
     entry["channelCount"] = line.channelCount;
     entry["modelLine"] = line.modelLine != 0 ? Json(line.modelLine) : Json(nullptr);
+    entry["replacedBy"] = line.replacedBy != 0 ? Json(line.replacedBy) : Json(nullptr);
     entry["dropped"] = std::move(dropped);
     return entry;
 }
@@ -356,7 +389,7 @@ int CheckOne(const std::string& path, const std::string& text, const CheckStyle&
                                                 ModelMissReason(model)});
     }
     clean = clean && findings.empty();
-    for (int v = 0; v < 4; ++v) {
+    for (std::size_t v = 0; v < kLineVerdicts; ++v) {
         total.counts[v] += totals.counts[v];
     }
     totalFindings += findings.size();

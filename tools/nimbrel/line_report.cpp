@@ -117,7 +117,11 @@ struct VisitContext {
     std::size_t editorModelLine = 0;
     bool modelLineKnown = false;
     std::exception_ptr failure;
-    bool nearestKeys = true;
+    CheckDepth depth;
+    // For each field a line can store into (but the token sets, whose
+    // lines add up), the last line that stored into it; empty in the run
+    // that finds them.
+    const std::vector<std::size_t>* lastStore = nullptr;
     // The nearest key of the unknown keys seen, so that a text that
     // repeats a key pays for the search once; bounded, so that a text of
     // many different keys takes no more memory than a few.
@@ -135,6 +139,40 @@ std::optional<std::string> CachedNearestKey(VisitContext& context, const std::st
         context.nearest.emplace(key, nearest);
     }
     return nearest;
+}
+
+// The field a stored line wrote, as an index into the table of last
+// stores, or none: a line that stored nothing, or a token set.
+std::optional<std::size_t> FieldSlot(const CheckedLine& line) {
+    const bool stored = line.verdict == LineVerdict::kUsed ||
+                        line.verdict == LineVerdict::kChanged ||
+                        line.verdict == LineVerdict::kUsedInPart;
+    if (!stored || !line.keyRow || core::Keys()[*line.keyRow].storeKind == core::StoreTokenSet) {
+        return std::nullopt;
+    }
+    return (*line.keyRow * NIMBREL_CHANNELS + static_cast<std::size_t>(line.channel)) *
+               NIMBREL_PRESET_SLOTS +
+           static_cast<std::size_t>(line.preset);
+}
+
+// What the tool adds to the parser's verdict: a stored line whose field a
+// later line stored into again, and a per-channel key that names a
+// channel the model does not have (stored all the same: the parser does
+// not compare the two).
+void Refine(CheckedLine& line, const std::vector<std::size_t>* lastStore) {
+    if (lastStore != nullptr) {
+        if (const auto slot = FieldSlot(line); slot && (*lastStore)[*slot] != line.number) {
+            line.verdict = LineVerdict::kOverridden;
+            line.reason = LineReason::kReplaced;
+            line.replacedBy = (*lastStore)[*slot];
+            return;
+        }
+    }
+    if (line.verdict == LineVerdict::kUsed && line.reason == LineReason::kNone && line.keyRow &&
+        core::Keys()[*line.keyRow].keyForm != core::KeyExact && line.channelCount >= 2 &&
+        line.channel >= line.channelCount) {
+        line.reason = LineReason::kChannelBeyondCount;
+    }
 }
 
 void Visit(const core::LineReport& line, void* opaque) {
@@ -166,9 +204,12 @@ void Visit(const core::LineReport& line, void* opaque) {
         for (const core::DroppedPiece& piece : line.dropped) {
             checked.dropped.push_back({std::string(piece.text), piece.tooLong});
         }
-        if (context.nearestKeys && checked.reason == LineReason::kUnknownKey) {
+        checked.channel = line.channel;
+        checked.preset = line.preset;
+        if (context.depth.nearestKeys && checked.reason == LineReason::kUnknownKey) {
             checked.nearestKey = CachedNearestKey(context, checked.key);
         }
+        Refine(checked, context.lastStore);
         ++context.totals->counts[static_cast<int>(checked.verdict)];
         (*context.visit)(checked);
     } catch (...) {
@@ -180,16 +221,44 @@ void Visit(const core::LineReport& line, void* opaque) {
 
 TextTotals ForEachCheckedLine(const std::string& text, SysInfoRecord* record,
                               const std::function<void(const CheckedLine&)>& visit,
-                              bool nearestKeys) {
+                              CheckDepth depth) {
     std::unique_ptr<SysInfoRecord> scratch;
     if (record == nullptr) {
         scratch = std::make_unique<SysInfoRecord>();
         std::memset(scratch.get(), 0, sizeof(SysInfoRecord));
         record = scratch.get();
     }
+    std::vector<std::size_t> lastStore;
+    if (depth.overrides) {
+        lastStore.assign(core::Keys().size() * NIMBREL_CHANNELS * NIMBREL_PRESET_SLOTS, 0);
+        const std::function<void(const CheckedLine&)> remember = [&](const CheckedLine& line) {
+            if (const auto slot = FieldSlot(line)) {
+                lastStore[*slot] = line.number;
+            }
+        };
+        TextTotals ignored;
+        VisitContext first{
+            text,    &remember, EditorNumbering(text), &ignored, 0, 0, false, nullptr, kCountOnly,
+            nullptr, {}};
+        static_cast<void>(core::ExplainSysInfo(text.c_str(), record, Visit, &first));
+        if (first.failure) {
+            std::rethrow_exception(first.failure);
+        }
+        // The report below parses the text again into the same record,
+        // from its defaults: the record ends as one parse leaves it.
+    }
     TextTotals totals;
-    VisitContext context{text,  &visit,  EditorNumbering(text), &totals, 0, 0,
-                         false, nullptr, nearestKeys,           {}};
+    VisitContext context{text,
+                         &visit,
+                         EditorNumbering(text),
+                         &totals,
+                         0,
+                         0,
+                         false,
+                         nullptr,
+                         depth,
+                         depth.overrides ? &lastStore : nullptr,
+                         {}};
     const core::TextReport report = core::ExplainSysInfo(text.c_str(), record, Visit, &context);
     if (context.failure) {
         std::rethrow_exception(context.failure);
@@ -218,7 +287,7 @@ LineSummary SummarizeLines(const TextTotals& totals) {
 
 LineSummary SummarizeText(const std::string& text) {
     return SummarizeLines(ForEachCheckedLine(
-        text, nullptr, [](const CheckedLine&) {}, false));
+        text, nullptr, [](const CheckedLine&) {}, kCountOnly));
 }
 
 std::optional<std::string> NearestKey(std::string_view key) {

@@ -17,7 +17,17 @@
 
 namespace nimbrel::tool {
 
-enum class LineVerdict { kEmpty, kUsed, kUsedInPart, kNotUsed };
+// In the order of how much of the line's value the record lost: a line
+// gets the verdict of the worst that happened to it.
+enum class LineVerdict {
+    kEmpty,       // an empty line
+    kUsed,        // stored as the text has it
+    kChanged,     // stored, but not as the text has it (cut, stopped at a limit, rewritten)
+    kUsedInPart,  // stored, but pieces of its token list were dropped
+    kOverridden,  // stored, and then a later line stored into the same field
+    kNotUsed,     // no effect on the record
+};
+inline constexpr std::size_t kLineVerdicts = 6;
 
 enum class LineReason {
     kNone,
@@ -29,6 +39,8 @@ enum class LineReason {
     kBlankValue,
     kValueNotConverted,
     kModelTooLong,
+    kReplaced,            // overridden: a later line (replacedBy) stored into the same field
+    kChannelBeyondCount,  // used, but the channel is at or beyond the model's channel count
 };
 
 struct DroppedToken {
@@ -48,6 +60,9 @@ struct CheckedLine {
     std::size_t modelLine;  // 0: no usable Model line
     std::vector<DroppedToken> dropped;
     std::optional<std::string> nearestKey;  // for an unknown key that is close to a known one
+    std::int32_t channel = 0;               // the channel a per-channel key named
+    std::int32_t preset = 0;                // the preset slot a Preset key named
+    std::size_t replacedBy = 0;  // kReplaced: the last line that stored into the same field
 };
 
 // What a run over a whole text found, without its lines.
@@ -55,7 +70,7 @@ struct TextTotals {
     std::size_t textLength = 0;  // bytes the library reads, up to the first NUL
     std::int32_t channelCount = 0;
     std::size_t modelLine = 0;
-    std::size_t counts[4] = {};  // lines of each verdict, indexed by LineVerdict
+    std::size_t counts[kLineVerdicts] = {};  // lines of each verdict, indexed by LineVerdict
     std::size_t Count(LineVerdict verdict) const { return counts[static_cast<int>(verdict)]; }
 };
 
@@ -65,10 +80,20 @@ struct TextTotals {
 // receives what Nimbrel_ParseSysInfo would fill (it must be zero-filled).
 // An exception thrown by visit (memory running out, for one) ends the run
 // and is thrown on to the caller once the parser is done with the text.
-// nearestKeys false leaves nearestKey unset, for callers that only count.
+// What a run works out beyond the parser's own verdict of a line.
+struct CheckDepth {
+    bool nearestKeys = true;  // the nearest known key of an unknown one
+    // Which stored lines a later line overrode: the parser's report runs
+    // twice, first to find the last line that stores into each field.
+    bool overrides = true;
+};
+
+// A run that only counts, for the warnings of parse and inspect.
+inline constexpr CheckDepth kCountOnly{false, false};
+
 TextTotals ForEachCheckedLine(const std::string& text, SysInfoRecord* record,
                               const std::function<void(const CheckedLine&)>& visit,
-                              bool nearestKeys = true);
+                              CheckDepth depth = {});
 
 // The same run, with every line kept: for callers that count or compare
 // lines of texts of ordinary size.
