@@ -34,7 +34,8 @@ std::string gScratch;
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
 // The texts: a typical camera text cycled; empty lines only; one line;
-// bytes of a fixed pseudo-random sequence.
+// bytes of a fixed pseudo-random sequence without NUL, so that all of it
+// is read.
 std::string MakeText(const std::string& kind, std::size_t size) {
     std::string text;
     text.reserve(size);
@@ -53,7 +54,8 @@ std::string MakeText(const std::string& kind, std::size_t size) {
         std::uint64_t state = 20270103;
         while (text.size() < size) {
             state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-            text.push_back(static_cast<char>(state >> 56));
+            const auto byte = static_cast<unsigned char>(state >> 56);
+            text.push_back(static_cast<char>(byte == 0 ? 1 : byte));
         }
     }
     return text;
