@@ -314,15 +314,15 @@ TEST(ToolCheck, AgreesWithTheParserOnGeneratedTexts) {
         for (const nimbrel::tool::CheckedLine& line : report.lines) {
             // Overridden by the line it names, which stored into the same
             // field and is itself not overridden by an earlier one.
-            if (line.verdict == nimbrel::tool::LineVerdict::kOverridden) {
+            if (line.verdict == nimbrel::data::Verdict::Overridden) {
                 ASSERT_GT(line.replacedBy, line.number);
             }
             // A line overridden by a later one leaves nothing of its own
             // in the record either.
-            const bool unused = line.verdict == nimbrel::tool::LineVerdict::kEmpty ||
-                                line.verdict == nimbrel::tool::LineVerdict::kOverridden ||
-                                (line.verdict == nimbrel::tool::LineVerdict::kNotUsed &&
-                                 line.reason != nimbrel::tool::LineReason::kModelTooLong);
+            const bool unused = line.verdict == nimbrel::data::Verdict::Empty ||
+                                line.verdict == nimbrel::data::Verdict::Overridden ||
+                                (line.verdict == nimbrel::data::Verdict::NotUsed &&
+                                 line.reason != nimbrel::data::Reason::ModelTooLong);
             if (!unused) {
                 kept += text.substr(line.offset, line.length) + "\n";
             }
@@ -339,7 +339,7 @@ TEST(ToolCheck, AgreesWithTheParserOnGeneratedTexts) {
             const json document = json::parse(run.out);
             std::vector<const nimbrel::tool::CheckedLine*> listed;
             for (const nimbrel::tool::CheckedLine& line : report.lines) {
-                if (line.verdict != nimbrel::tool::LineVerdict::kEmpty) {
+                if (line.verdict != nimbrel::data::Verdict::Empty) {
                     listed.push_back(&line);
                 }
             }
@@ -350,9 +350,9 @@ TEST(ToolCheck, AgreesWithTheParserOnGeneratedTexts) {
                 EXPECT_EQ(line.at("line"), listed[n]->number);
                 EXPECT_EQ(line.at("offset"), listed[n]->offset);
                 EXPECT_EQ(line.at("verdict") == "used",
-                          listed[n]->verdict == nimbrel::tool::LineVerdict::kUsed);
+                          listed[n]->verdict == nimbrel::data::Verdict::Used);
                 EXPECT_EQ(line.at("verdict") == "notUsed",
-                          listed[n]->verdict == nimbrel::tool::LineVerdict::kNotUsed);
+                          listed[n]->verdict == nimbrel::data::Verdict::NotUsed);
             }
         }
     }

@@ -97,24 +97,29 @@ expect() {
 }
 
 # The typical text gives the record of one copy, and check counts every
-# line of every copy.
+# line of every copy: those of the last copy are used, and so are the
+# token-set lines of every copy, which add up; every other line is
+# overridden by the same line of the last copy.
 single=$(run "" "$reference" parse one-camera.txt)
 [ "$(run "" "$reference" parse realistic.txt)" = "$single" ] ||
     fail "parse of the repeated camera text differs from parse of one copy"
 "$reference" check realistic.txt >check.txt
-[ "$(tail -n 1 check.txt)" = "$((copies * 8)) used, 0 changed, 0 used in part, 0 overridden, 0 not used, 0 empty; 0 findings about the whole text" ] ||
+[ "$(tail -n 1 check.txt)" = "$((copies * 2 + 6)) used, 0 changed, 0 used in part, $(((copies - 1) * 6)) overridden, 0 not used, 0 empty; 0 findings about the whole text" ] ||
     fail "check of the repeated camera text ends: $(tail -n 1 check.txt)"
 rm -f check.txt
 
 # Each kind of text with the commands whose work differs on it.  check
-# --json writes some 300 bytes a line; on the typical text (three million
-# lines) it prints only the lines not used whole, i.e. none.
+# --json writes some 300 bytes a line, some 900 MB for the three million
+# lines of the typical text: that one runs natively only, not through a
+# program that keeps standard output in a file (wine's).
 expect realistic.txt 0 parse
 expect realistic.txt 0 inspect
-expect realistic.txt 0 check
-expect realistic.txt 0 check --json --problems
+expect realistic.txt 1 check
+if [ "$tool" = "$reference" ]; then
+    expect realistic.txt 1 check --json
+fi
 expect realistic-crlf.txt 0 parse
-expect realistic-crlf.txt 0 check
+expect realistic-crlf.txt 1 check
 expect empty-lines.txt 0 parse
 expect empty-lines.txt 1 check
 expect empty-lines.txt 1 check --json

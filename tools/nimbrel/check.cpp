@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "commands.hpp"
+#include "core/nimbrel_core.hpp"
 #include "escape.hpp"
 #include "input.hpp"
 #include "inspect.hpp"
 #include "json_output.hpp"
-#include "library_facts.hpp"
 #include "line_report.hpp"
-#include "nimbrel_core.hpp"
 #include "record_fields.hpp"
 #include "text_findings.hpp"
 
@@ -24,33 +23,30 @@ namespace nimbrel::tool {
 
 namespace {
 
-std::string Quoted(std::string_view text) {
-    return "\"" + EscapeText(text) + "\"";
-}
-
 // A key as check shows it: escaped, and a byte order mark in front written
 // out, since a terminal shows it as nothing.
 std::string ShownKey(std::string_view key) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (key.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-        return "\\xEF\\xBB\\xBF" + EscapeText(key.substr(kByteOrderMark.size()));
+    if (key.starts_with(kUtf8ByteOrderMark)) {
+        return HexEscapes(kUtf8ByteOrderMark) + EscapeText(key.substr(kUtf8ByteOrderMark.size()));
     }
     return EscapeText(key);
 }
 
 std::string_view RowName(const CheckedLine& line) {
-    return line.keyRow ? KeyNames()[*line.keyRow] : std::string_view(line.key);
+    return line.keyRow ? std::string_view(data::SysInfoKeyTable[*line.keyRow].keyName)
+                       : std::string_view(line.key);
 }
 
 // The field a line stores into: "Location 3", "Preset 2 of channel 1".
 std::string FieldName(const CheckedLine& line) {
     const std::string name(RowName(line));
-    const core::KeyForm form = line.keyRow ? core::Keys()[*line.keyRow].keyForm : core::KeyExact;
-    if (form == core::KeyChannelPreset) {
+    const data::KeyForm form =
+        line.keyRow ? data::SysInfoKeyTable[*line.keyRow].keyForm : data::KeyExact;
+    if (form == data::KeyChannelPreset) {
         return name + " " + std::to_string(line.preset) + " of channel " +
                std::to_string(line.channel);
     }
-    if (form == core::KeyChannel) {
+    if (form == data::KeyChannel) {
         return name + " of channel " + std::to_string(line.channel);
     }
     return name;
@@ -66,9 +62,10 @@ std::string FormProblem(const CheckedLine& line) {
     const std::string name(RowName(line));
     const std::string count = "the channel count is " + std::to_string(line.channelCount) + " (" +
                               ModelSource(line) + ")";
-    const core::KeyForm form = line.keyRow ? core::Keys()[*line.keyRow].keyForm : core::KeyExact;
-    const bool preset = form == core::KeyChannelPreset;
-    const bool perChannel = form != core::KeyExact;
+    const data::KeyForm form =
+        line.keyRow ? data::SysInfoKeyTable[*line.keyRow].keyForm : data::KeyExact;
+    const bool preset = form == data::KeyChannelPreset;
+    const bool perChannel = form != data::KeyExact;
     if (!perChannel) {
         return "\"" + ShownKey(line.key) + "\" is not the key " + Quoted(name) +
                ": nothing may follow it";
@@ -140,52 +137,23 @@ std::string VersionShown(std::string_view digits) {
            std::to_string(std::stoi(std::string(digits.substr(2, 2))));
 }
 
-std::string_view ReasonCode(LineReason reason) {
-    switch (reason) {
-        case LineReason::kNone: return "";
-        case LineReason::kNoEquals: return "noEquals";
-        case LineReason::kLineTooLong: return "lineTooLong";
-        case LineReason::kKeyUnusable: return "keyUnusable";
-        case LineReason::kUnknownKey: return "unknownKey";
-        case LineReason::kFormNotAllowed: return "formNotAllowed";
-        case LineReason::kBlankValue: return "blankValue";
-        case LineReason::kValueNotConverted: return "valueNotConverted";
-        case LineReason::kModelTooLong: return "modelTooLong";
-        case LineReason::kReplaced: return "replaced";
-        case LineReason::kChannelBeyondCount: break;
-    }
-    return "channelBeyondCount";
-}
-
-std::string_view VerdictCode(LineVerdict verdict) {
-    switch (verdict) {
-        case LineVerdict::kEmpty: return "empty";
-        case LineVerdict::kUsed: return "used";
-        case LineVerdict::kChanged: return "changed";
-        case LineVerdict::kUsedInPart: return "usedInPart";
-        case LineVerdict::kOverridden: return "overridden";
-        case LineVerdict::kNotUsed: break;
-    }
-    return "notUsed";
-}
-
 // Why a line was not used, or what was dropped from it, in words.
 std::string Explanation(const std::string& text, const CheckedLine& line) {
     const std::string name(RowName(line));
     switch (line.reason) {
-        case LineReason::kNone: break;
-        case LineReason::kNoEquals: return "the line has no \"=\"";
-        case LineReason::kLineTooLong:
+        case Reason::None: break;
+        case Reason::NoEquals: return "the line has no \"=\"";
+        case Reason::LineTooLong:
             return "the line has " + std::to_string(line.length) + " characters; lines of more " +
-                   "than " + std::to_string(core::kMaxLineLength) + " are skipped whole";
-        case LineReason::kKeyUnusable:
+                   "than " + std::to_string(data::kMaxLineLength) + " are skipped whole";
+        case Reason::KeyUnusable:
             return line.key.empty() ? std::string("the key is empty")
                                     : "the key has " + std::to_string(line.key.size()) +
                                           " characters, more than the " +
-                                          std::to_string(core::kMaxKeyLength) + " a key may have";
-        case LineReason::kUnknownKey: {
+                                          std::to_string(data::kMaxKeyLength) + " a key may have";
+        case Reason::UnknownKey: {
             std::string reason = "unknown key \"" + ShownKey(line.key) + "\"";
-            if (line.key.rfind("\xEF\xBB\xBF", 0) == 0) {
+            if (line.key.starts_with(kUtf8ByteOrderMark)) {
                 reason += "; a UTF-8 byte order mark stands before it";
             }
             if (line.nearestKey) {
@@ -193,12 +161,13 @@ std::string Explanation(const std::string& text, const CheckedLine& line) {
             }
             return reason;
         }
-        case LineReason::kFormNotAllowed: return FormProblem(line);
-        case LineReason::kBlankValue:
+        case Reason::FormNotAllowed: return FormProblem(line);
+        case Reason::BlankValue:
             return "the value is blanks only, so " + name + " keeps the value it had";
-        case LineReason::kValueNotConverted: {
+        case Reason::ValueNotConverted: {
             const std::string value = TrimmedBlanks(ValueOf(text, line));
-            if (line.keyRow && core::Keys()[*line.keyRow].storeKind == core::StoreVersion) {
+            if (line.keyRow &&
+                data::SysInfoKeyTable[*line.keyRow].storeKind == data::StoreVersion) {
                 const std::string digits = VersionDigits(value);
                 return "the value " + Quoted(value) +
                        " is not a version the library takes: " + name +
@@ -212,21 +181,25 @@ std::string Explanation(const std::string& text, const CheckedLine& line) {
                    "no sign, blank or point (such as \"" +
                    DigitsOnly(value) + "\"), so " + name + " keeps the value it had";
         }
-        case LineReason::kModelTooLong:
-            return "the model is longer than the " + std::to_string(core::kMaxModelLength) +
+        case Reason::ModelTooLong:
+            return "the model is longer than the " + std::to_string(data::kModelCopyLength) +
                    " characters the record stores, so Model keeps the value it had";
-        case LineReason::kReplaced:
+        case Reason::Replaced:
             return "replaced by line " + std::to_string(line.replacedBy) + ", which stored " +
                    FieldName(line) + " again; the record holds that line's value";
-        case LineReason::kChannelBeyondCount:
+        case Reason::NoTokenUsed:
+        case Reason::TextCut:
+        case Reason::NumberStopped:
+        case Reason::ModelRewritten: break;  // set by the parser's report (not yet)
+        case Reason::ChannelBeyondCount:
             return "channel " + std::to_string(line.channel) + " is beyond the " +
                    std::to_string(line.channelCount) + " channels (0 to " +
                    std::to_string(line.channelCount - 1) + ") that " + ModelSource(line) +
                    " gives; the record stores it all the same";
     }
-    if (line.verdict == LineVerdict::kUsedInPart) {
+    if (line.verdict == Verdict::UsedInPart) {
         std::string dropped;
-        for (const DroppedToken& token : line.dropped) {
+        for (const core::DroppedPiece& token : line.dropped) {
             dropped += (dropped.empty() ? "dropped " : ", ") + Quoted(token.text) +
                        (token.tooLong ? " (longer than any token)" : " (no such token)");
         }
@@ -235,14 +208,14 @@ std::string Explanation(const std::string& text, const CheckedLine& line) {
     return {};
 }
 
-std::string_view VerdictWords(LineVerdict verdict) {
+std::string_view VerdictWords(Verdict verdict) {
     switch (verdict) {
-        case LineVerdict::kEmpty: return "empty";
-        case LineVerdict::kUsed: return "used";
-        case LineVerdict::kChanged: return "changed";
-        case LineVerdict::kUsedInPart: return "used in part";
-        case LineVerdict::kOverridden: return "overridden";
-        case LineVerdict::kNotUsed: break;
+        case Verdict::Empty: return "empty";
+        case Verdict::Used: return "used";
+        case Verdict::Changed: return "changed";
+        case Verdict::UsedInPart: return "used in part";
+        case Verdict::Overridden: return "overridden";
+        case Verdict::NotUsed: break;
     }
     return "not used";
 }
@@ -256,17 +229,16 @@ struct CheckStyle {
 };
 
 bool IsShown(const CheckedLine& line, const CheckStyle& style) {
-    if (line.verdict == LineVerdict::kEmpty) {
+    if (line.verdict == Verdict::Empty) {
         return false;
     }
-    return !style.problemsOnly || line.verdict != LineVerdict::kUsed ||
-           line.reason != LineReason::kNone;
+    return !style.problemsOnly || line.verdict != Verdict::Used || line.reason != Reason::None;
 }
 
 // A line that keeps the text from being used whole: one whose value the
 // record does not hold as the text has it.
 bool IsProblem(const CheckedLine& line) {
-    return line.verdict != LineVerdict::kEmpty && line.verdict != LineVerdict::kUsed;
+    return line.verdict != Verdict::Empty && line.verdict != Verdict::Used;
 }
 
 // "line 3    HostName   used: ...", or "cam.txt:3: HostName   used: ..."
@@ -290,19 +262,18 @@ std::string LineText(const std::string& text, const std::string& path, const Che
 }
 
 std::string CountsText(const TextTotals& totals, std::size_t findings) {
-    return std::to_string(totals.Count(LineVerdict::kUsed)) + " used, " +
-           std::to_string(totals.Count(LineVerdict::kChanged)) + " changed, " +
-           std::to_string(totals.Count(LineVerdict::kUsedInPart)) + " used in part, " +
-           std::to_string(totals.Count(LineVerdict::kOverridden)) + " overridden, " +
-           std::to_string(totals.Count(LineVerdict::kNotUsed)) + " not used, " +
-           std::to_string(totals.Count(LineVerdict::kEmpty)) + " empty; " +
-           std::to_string(findings) + (findings == 1 ? " finding" : " findings") +
-           " about the whole text";
+    return std::to_string(totals.Count(Verdict::Used)) + " used, " +
+           std::to_string(totals.Count(Verdict::Changed)) + " changed, " +
+           std::to_string(totals.Count(Verdict::UsedInPart)) + " used in part, " +
+           std::to_string(totals.Count(Verdict::Overridden)) + " overridden, " +
+           std::to_string(totals.Count(Verdict::NotUsed)) + " not used, " +
+           std::to_string(totals.Count(Verdict::Empty)) + " empty; " + std::to_string(findings) +
+           (findings == 1 ? " finding" : " findings") + " about the whole text";
 }
 
 Json LineJson(const std::string& text, const CheckedLine& line) {
     Json dropped = Json::array();
-    for (const DroppedToken& token : line.dropped) {
+    for (const core::DroppedPiece& token : line.dropped) {
         dropped.push_back(Json{{"text", JsonText(token.text)}, {"tooLong", token.tooLong}});
     }
     const std::string why = Explanation(text, line);
@@ -312,9 +283,8 @@ Json LineJson(const std::string& text, const CheckedLine& line) {
     entry["length"] = line.length;
     entry["key"] = JsonText(line.key);
     entry["keyRow"] = line.keyRow ? Json(*line.keyRow) : Json(nullptr);
-    entry["verdict"] = VerdictCode(line.verdict);
-    entry["reason"] =
-        line.reason == LineReason::kNone ? Json(nullptr) : Json(ReasonCode(line.reason));
+    entry["verdict"] = data::CodeOf(line.verdict);
+    entry["reason"] = line.reason == Reason::None ? Json(nullptr) : Json(data::CodeOf(line.reason));
     entry["message"] = why.empty() ? Json(nullptr) : JsonText(why);
     entry["nearestKey"] = line.nearestKey ? Json(*line.nearestKey) : Json(nullptr);
     entry["channelCount"] = line.channelCount;
@@ -389,7 +359,7 @@ int CheckOne(const std::string& path, const std::string& text, const CheckStyle&
                                                 ModelMissReason(model)});
     }
     clean = clean && findings.empty();
-    for (std::size_t v = 0; v < kLineVerdicts; ++v) {
+    for (std::size_t v = 0; v < data::kVerdicts; ++v) {
         total.counts[v] += totals.counts[v];
     }
     totalFindings += findings.size();
@@ -403,7 +373,7 @@ int CheckOne(const std::string& path, const std::string& text, const CheckStyle&
         rest["textLength"] = totals.textLength;
         rest["channelCount"] = totals.channelCount;
         rest["modelLine"] = totals.modelLine != 0 ? Json(totals.modelLine) : Json(nullptr);
-        rest["emptyLines"] = totals.Count(LineVerdict::kEmpty);
+        rest["emptyLines"] = totals.Count(Verdict::Empty);
         rest["findings"] = std::move(findingsJson);
         rest["usedWhole"] = clean;
         sink.Out((firstLine ? "]" : "\n" + pad + "  ]") + std::string(",\n") +

@@ -17,10 +17,6 @@ bool IsHelpWord(const std::string& word) {
     return word == "-h" || word == "--help";
 }
 
-std::string Quoted(const std::string& word) {
-    return "\"" + EscapeText(word) + "\"";
-}
-
 // "; did you mean "check"?" for the nearest of the names, or "".
 std::string Suggestion(std::string_view word, const std::vector<std::string_view>& names) {
     const std::optional<std::string_view> nearest = NearestWord(word, names);

@@ -11,6 +11,7 @@
 #include "input.hpp"
 #include "inspect.hpp"
 #include "json_output.hpp"
+#include "library_facts.hpp"
 #include "line_report.hpp"
 #include "nearest_word.hpp"
 #include "nimbrel.h"
@@ -24,10 +25,6 @@ namespace {
 
 Outcome Success(std::string out) {
     return Outcome{kExitOk, std::move(out), {}, {}};
-}
-
-std::string Quoted(std::string_view text) {
-    return "\"" + EscapeText(text) + "\"";
 }
 
 std::string Upper(std::string text) {

@@ -8,38 +8,12 @@
 #include <map>
 #include <memory>
 
-#include "library_facts.hpp"
+#include "escape.hpp"
 #include "nearest_word.hpp"
-#include "nimbrel_core.hpp"
 
 namespace nimbrel::tool {
 
 namespace {
-
-LineVerdict VerdictOf(core::Verdict verdict) {
-    switch (verdict) {
-        case core::Verdict::Empty: return LineVerdict::kEmpty;
-        case core::Verdict::Used: return LineVerdict::kUsed;
-        case core::Verdict::UsedInPart: return LineVerdict::kUsedInPart;
-        case core::Verdict::NotUsed: break;
-    }
-    return LineVerdict::kNotUsed;
-}
-
-LineReason ReasonOf(core::Reason reason) {
-    switch (reason) {
-        case core::Reason::None: return LineReason::kNone;
-        case core::Reason::NoEquals: return LineReason::kNoEquals;
-        case core::Reason::LineTooLong: return LineReason::kLineTooLong;
-        case core::Reason::KeyUnusable: return LineReason::kKeyUnusable;
-        case core::Reason::UnknownKey: return LineReason::kUnknownKey;
-        case core::Reason::FormNotAllowed: return LineReason::kFormNotAllowed;
-        case core::Reason::BlankValue: return LineReason::kBlankValue;
-        case core::Reason::ValueNotConverted: return LineReason::kValueNotConverted;
-        case core::Reason::ModelTooLong: break;
-    }
-    return LineReason::kModelTooLong;
-}
 
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -144,10 +118,10 @@ std::optional<std::string> CachedNearestKey(VisitContext& context, const std::st
 // The field a stored line wrote, as an index into the table of last
 // stores, or none: a line that stored nothing, or a token set.
 std::optional<std::size_t> FieldSlot(const CheckedLine& line) {
-    const bool stored = line.verdict == LineVerdict::kUsed ||
-                        line.verdict == LineVerdict::kChanged ||
-                        line.verdict == LineVerdict::kUsedInPart;
-    if (!stored || !line.keyRow || core::Keys()[*line.keyRow].storeKind == core::StoreTokenSet) {
+    const bool stored = line.verdict == Verdict::Used || line.verdict == Verdict::Changed ||
+                        line.verdict == Verdict::UsedInPart;
+    if (!stored || !line.keyRow ||
+        data::SysInfoKeyTable[*line.keyRow].storeKind == data::StoreTokenSet) {
         return std::nullopt;
     }
     return (*line.keyRow * NIMBREL_CHANNELS + static_cast<std::size_t>(line.channel)) *
@@ -162,16 +136,16 @@ std::optional<std::size_t> FieldSlot(const CheckedLine& line) {
 void Refine(CheckedLine& line, const std::vector<std::size_t>* lastStore) {
     if (lastStore != nullptr) {
         if (const auto slot = FieldSlot(line); slot && (*lastStore)[*slot] != line.number) {
-            line.verdict = LineVerdict::kOverridden;
-            line.reason = LineReason::kReplaced;
+            line.verdict = Verdict::Overridden;
+            line.reason = Reason::Replaced;
             line.replacedBy = (*lastStore)[*slot];
             return;
         }
     }
-    if (line.verdict == LineVerdict::kUsed && line.reason == LineReason::kNone && line.keyRow &&
-        core::Keys()[*line.keyRow].keyForm != core::KeyExact && line.channelCount >= 2 &&
+    if (line.verdict == Verdict::Used && line.reason == Reason::None && line.keyRow &&
+        data::SysInfoKeyTable[*line.keyRow].keyForm != data::KeyExact && line.channelCount >= 2 &&
         line.channel >= line.channelCount) {
-        line.reason = LineReason::kChannelBeyondCount;
+        line.reason = Reason::ChannelBeyondCount;
     }
 }
 
@@ -190,23 +164,14 @@ void Visit(const core::LineReport& line, void* opaque) {
             context.editorModelLine = EditorLineOfLibraryLine(context.text, line.modelLine);
             context.modelLineKnown = true;
         }
-        CheckedLine checked{number,
-                            line.offset,
-                            line.length,
-                            std::string(line.key),
-                            line.keyRow,
-                            VerdictOf(line.verdict),
-                            ReasonOf(line.reason),
-                            line.channelCount,
-                            context.editorModelLine,
-                            {},
-                            std::nullopt};
-        for (const core::DroppedPiece& piece : line.dropped) {
-            checked.dropped.push_back({std::string(piece.text), piece.tooLong});
-        }
+        CheckedLine checked{
+            number,       line.offset, line.length,       std::string(line.key),   line.keyRow,
+            line.verdict, line.reason, line.channelCount, context.editorModelLine, {},
+            std::nullopt};
+        checked.dropped.assign(line.dropped.begin(), line.dropped.end());
         checked.channel = line.channel;
         checked.preset = line.preset;
-        if (context.depth.nearestKeys && checked.reason == LineReason::kUnknownKey) {
+        if (context.depth.nearestKeys && checked.reason == Reason::UnknownKey) {
             checked.nearestKey = CachedNearestKey(context, checked.key);
         }
         Refine(checked, context.lastStore);
@@ -230,7 +195,8 @@ TextTotals ForEachCheckedLine(const std::string& text, SysInfoRecord* record,
     }
     std::vector<std::size_t> lastStore;
     if (depth.overrides) {
-        lastStore.assign(core::Keys().size() * NIMBREL_CHANNELS * NIMBREL_PRESET_SLOTS, 0);
+        lastStore.assign(std::size(data::SysInfoKeyTable) * NIMBREL_CHANNELS * NIMBREL_PRESET_SLOTS,
+                         0);
         const std::function<void(const CheckedLine&)> remember = [&](const CheckedLine& line) {
             if (const auto slot = FieldSlot(line)) {
                 lastStore[*slot] = line.number;
@@ -279,8 +245,7 @@ CheckedText CheckLines(const std::string& text, SysInfoRecord* record) {
 
 LineSummary SummarizeLines(const TextTotals& totals) {
     LineSummary summary;
-    summary.anyLineUsed =
-        totals.Count(LineVerdict::kUsed) + totals.Count(LineVerdict::kUsedInPart) > 0;
+    summary.anyLineUsed = totals.Count(Verdict::Used) + totals.Count(Verdict::UsedInPart) > 0;
     summary.anyModelLine = totals.modelLine != 0;
     return summary;
 }
@@ -291,14 +256,14 @@ LineSummary SummarizeText(const std::string& text) {
 }
 
 std::optional<std::string> NearestKey(std::string_view key) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (key.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-        key.remove_prefix(kByteOrderMark.size());
+    if (key.starts_with(kUtf8ByteOrderMark)) {
+        key.remove_prefix(kUtf8ByteOrderMark.size());
     }
     const std::string_view stem = WithoutDigitSuffix(key);
     std::optional<std::string> best;
     std::size_t bestDistance = 3;  // more than two edits is no near miss
-    for (const std::string_view name : KeyNames()) {
+    for (const data::SysInfoKeyRow& row : data::SysInfoKeyTable) {
+        const std::string_view name(row.keyName);
         if (key.substr(0, name.size()) == name || EqualIgnoringCase(key, name) ||
             EqualIgnoringCase(stem, name)) {
             return std::string(name);

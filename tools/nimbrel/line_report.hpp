@@ -12,41 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/nimbrel_core.hpp"
 #include "nimbrel.h"
 #include "text_findings.hpp"
 
 namespace nimbrel::tool {
 
-// In the order of how much of the line's value the record lost: a line
-// gets the verdict of the worst that happened to it.
-enum class LineVerdict {
-    kEmpty,       // an empty line
-    kUsed,        // stored as the text has it
-    kChanged,     // stored, but not as the text has it (cut, stopped at a limit, rewritten)
-    kUsedInPart,  // stored, but pieces of its token list were dropped
-    kOverridden,  // stored, and then a later line stored into the same field
-    kNotUsed,     // no effect on the record
-};
-inline constexpr std::size_t kLineVerdicts = 6;
-
-enum class LineReason {
-    kNone,
-    kNoEquals,
-    kLineTooLong,
-    kKeyUnusable,
-    kUnknownKey,
-    kFormNotAllowed,
-    kBlankValue,
-    kValueNotConverted,
-    kModelTooLong,
-    kReplaced,            // overridden: a later line (replacedBy) stored into the same field
-    kChannelBeyondCount,  // used, but the channel is at or beyond the model's channel count
-};
-
-struct DroppedToken {
-    std::string text;
-    bool tooLong;
-};
+using data::Reason;
+using data::Verdict;
 
 struct CheckedLine {
     std::size_t number;
@@ -54,15 +27,17 @@ struct CheckedLine {
     std::size_t length;
     std::string key;
     std::optional<std::size_t> keyRow;
-    LineVerdict verdict;
-    LineReason reason;
+    Verdict verdict;
+    Reason reason;
     std::int32_t channelCount;
     std::size_t modelLine;  // 0: no usable Model line
-    std::vector<DroppedToken> dropped;
+    // The token-list pieces that added nothing: views into the text given
+    // to the run, which the caller keeps while it reads them.
+    std::vector<core::DroppedPiece> dropped;
     std::optional<std::string> nearestKey;  // for an unknown key that is close to a known one
     std::int32_t channel = 0;               // the channel a per-channel key named
     std::int32_t preset = 0;                // the preset slot a Preset key named
-    std::size_t replacedBy = 0;  // kReplaced: the last line that stored into the same field
+    std::size_t replacedBy = 0;  // Replaced: the last line that stored into the same field
 };
 
 // What a run over a whole text found, without its lines.
@@ -70,8 +45,8 @@ struct TextTotals {
     std::size_t textLength = 0;  // bytes the library reads, up to the first NUL
     std::int32_t channelCount = 0;
     std::size_t modelLine = 0;
-    std::size_t counts[kLineVerdicts] = {};  // lines of each verdict, indexed by LineVerdict
-    std::size_t Count(LineVerdict verdict) const { return counts[static_cast<int>(verdict)]; }
+    std::size_t counts[data::kVerdicts] = {};  // lines of each verdict, indexed by Verdict
+    std::size_t Count(Verdict verdict) const { return counts[static_cast<std::size_t>(verdict)]; }
 };
 
 // Runs the core's line report over text and hands each line, in text
@@ -101,7 +76,10 @@ struct CheckedText : TextTotals {
     std::vector<CheckedLine> lines;
 };
 
+// The result's dropped pieces point into text, so a temporary text is
+// refused.
 CheckedText CheckLines(const std::string& text, SysInfoRecord* record = nullptr);
+CheckedText CheckLines(std::string&& text, SysInfoRecord* record = nullptr) = delete;
 
 LineSummary SummarizeLines(const TextTotals& totals);
 
