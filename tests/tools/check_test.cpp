@@ -66,7 +66,7 @@ const LineCase kLineCases[] = {
     {"UnknownToken", kModel + "VideoCodec=JPEG,XYZ", "usedInPart", nullptr,
      "dropped \"XYZ\" (no such token)"},
     {"OverLongToken", kModel + "VideoCodec=JPEG," + std::string(25, 'T'), "usedInPart", nullptr,
-     "(longer than any token)"},
+     "(more than 20 characters, blanks included)"},
     {"NoEquals", kModel + "HostName cam", "notUsed", "noEquals", "no \"=\""},
     {"LineTooLong", kModel + "HostName=" + std::string(290, 'h'), "notUsed", "lineTooLong",
      "299 characters"},

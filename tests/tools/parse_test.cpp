@@ -421,7 +421,7 @@ const TokenCase kTokenCases[] = {
      "AudioCodec",
      {0x300, {"G722", "G729"}},
      "G722 G729"},
-    {"NoKnownToken", "AudioCodec=jpeg", "AudioCodec", {0, {}}, "none"},
+    {"NoKnownToken", "VideoCodec=JPEG\nAudioCodec=jpeg", "AudioCodec", {0, {}}, "none"},
     {"FirstAndLastProtocol",
      "StreamingProtocol=RTP_MCAST,SG_JPEG_HTTP",
      "StreamingProtocol",

@@ -137,6 +137,58 @@ std::string VersionShown(std::string_view digits) {
            std::to_string(std::stoi(std::string(digits.substr(2, 2))));
 }
 
+std::string_view PieceWords(data::PieceProblem problem) {
+    switch (problem) {
+        case data::PieceProblem::UnknownToken: return "no such token";
+        case data::PieceProblem::TooLongWithBlanks:
+            return "more than 20 characters, blanks included";
+        case data::PieceProblem::TooLong: return "more than 18 characters: longer than any token";
+        case data::PieceProblem::EmptyPiece: return "empty";
+        case data::PieceProblem::BlanksOnly: break;
+    }
+    return "blanks only";
+}
+
+// A token list as the library would read it: ";" and the blanks between
+// words made the separator ",", and the blanks beside one dropped.
+std::string CommaSeparated(std::string_view value) {
+    std::string out;
+    bool pendingComma = false;
+    for (const char c : value) {
+        if (c == ';' || c == ',' || c == ' ' || c == '\t') {
+            pendingComma = pendingComma || !out.empty();
+            continue;
+        }
+        if (pendingComma) {
+            out.push_back(',');
+            pendingComma = false;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+// The dropped pieces of a token list and why each added nothing; and,
+// when the value holds ";" or blanks between words, the separator the
+// library takes, with the value written with it.
+std::string DroppedText(const std::string& text, const CheckedLine& line) {
+    std::string dropped;
+    for (const core::DroppedPiece& piece : line.dropped) {
+        dropped += (dropped.empty() ? "dropped " : ", ") + Quoted(piece.text) + " (" +
+                   std::string(PieceWords(piece.problem)) + ")";
+    }
+    const std::string value = TrimmedBlanks(ValueOf(text, line));
+    bool wordsApart = value.find(';') != std::string::npos;
+    for (const core::DroppedPiece& piece : line.dropped) {
+        wordsApart = wordsApart || piece.text.find_first_of(" \t") != std::string_view::npos;
+    }
+    if (wordsApart) {
+        dropped += "; the pieces of a token list are separated by \",\" (such as " +
+                   Quoted(CommaSeparated(value)) + ")";
+    }
+    return dropped;
+}
+
 // Why a line was not used, or what was dropped from it, in words.
 std::string Explanation(const std::string& text, const CheckedLine& line) {
     const std::string name(RowName(line));
@@ -188,9 +240,36 @@ std::string Explanation(const std::string& text, const CheckedLine& line) {
             return "replaced by line " + std::to_string(line.replacedBy) + ", which stored " +
                    FieldName(line) + " again; the record holds that line's value";
         case Reason::NoTokenUsed:
-        case Reason::TextCut:
+            return "no piece is a token of " + name + ", so " + name + " keeps the value it had; " +
+                   DroppedText(text, line);
+        case Reason::TextCut: {
+            const auto kept =
+                static_cast<std::size_t>(data::SysInfoKeyTable[*line.keyRow].copyLength);
+            const std::string value = TrimmedBlanks(ValueOf(text, line));
+            return "cut to the " + std::to_string(kept) + " characters " + FieldName(line) +
+                   " holds (the value has " + std::to_string(value.size()) +
+                   "): the record holds " + Quoted(line.storedText.value_or(""));
+        }
         case Reason::NumberStopped:
-        case Reason::ModelRewritten: break;  // set by the parser's report (not yet)
+            return "the value " + Quoted(TrimmedBlanks(ValueOf(text, line))) +
+                   " is above 2147483647, the largest number the record holds; " + name +
+                   " is 2147483647";
+        case Reason::ModelRewritten:
+        case Reason::ModelRewrittenAndCut: {
+            const std::string value = TrimmedBlanks(ValueOf(text, line));
+            const std::string stored = line.storedText.value_or("");
+            std::string why = "stored as " + Quoted(stored) + ": " +
+                              Quoted(value.substr(0, data::kSpecialPrefixLength)) +
+                              " is a legacy form of the family code " +
+                              Quoted(stored.substr(0, data::kFamilyCodeLength)) +
+                              ", which the library writes in its place";
+            if (line.reason == Reason::ModelRewrittenAndCut) {
+                why += ", and the " + std::to_string(value.size() - data::kSpecialPrefixLength) +
+                       " characters behind the prefix are cut to their first " +
+                       std::to_string(data::kModelTailLength);
+            }
+            return why;
+        }
         case Reason::ChannelBeyondCount:
             return "channel " + std::to_string(line.channel) + " is beyond the " +
                    std::to_string(line.channelCount) + " channels (0 to " +
@@ -198,12 +277,7 @@ std::string Explanation(const std::string& text, const CheckedLine& line) {
                    " gives; the record stores it all the same";
     }
     if (line.verdict == Verdict::UsedInPart) {
-        std::string dropped;
-        for (const core::DroppedPiece& token : line.dropped) {
-            dropped += (dropped.empty() ? "dropped " : ", ") + Quoted(token.text) +
-                       (token.tooLong ? " (longer than any token)" : " (no such token)");
-        }
-        return dropped;
+        return DroppedText(text, line);
     }
     return {};
 }
@@ -274,7 +348,8 @@ std::string CountsText(const TextTotals& totals, std::size_t findings) {
 Json LineJson(const std::string& text, const CheckedLine& line) {
     Json dropped = Json::array();
     for (const core::DroppedPiece& token : line.dropped) {
-        dropped.push_back(Json{{"text", JsonText(token.text)}, {"tooLong", token.tooLong}});
+        dropped.push_back(
+            Json{{"text", JsonText(token.text)}, {"problem", data::CodeOf(token.problem)}});
     }
     const std::string why = Explanation(text, line);
     Json entry;
@@ -290,6 +365,9 @@ Json LineJson(const std::string& text, const CheckedLine& line) {
     entry["channelCount"] = line.channelCount;
     entry["modelLine"] = line.modelLine != 0 ? Json(line.modelLine) : Json(nullptr);
     entry["replacedBy"] = line.replacedBy != 0 ? Json(line.replacedBy) : Json(nullptr);
+    entry["stored"] = line.storedText     ? JsonText(*line.storedText)
+                      : line.storedNumber ? Json(*line.storedNumber)
+                                          : Json(nullptr);
     entry["dropped"] = std::move(dropped);
     return entry;
 }

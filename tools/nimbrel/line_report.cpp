@@ -96,6 +96,7 @@ struct VisitContext {
     // lines add up), the last line that stored into it; empty in the run
     // that finds them.
     const std::vector<std::size_t>* lastStore = nullptr;
+    const SysInfoRecord* record = nullptr;  // as the parser fills it, line by line
     // The nearest key of the unknown keys seen, so that a text that
     // repeats a key pays for the search once; bounded, so that a text of
     // many different keys takes no more memory than a few.
@@ -127,6 +128,32 @@ std::optional<std::size_t> FieldSlot(const CheckedLine& line) {
     return (*line.keyRow * NIMBREL_CHANNELS + static_cast<std::size_t>(line.channel)) *
                NIMBREL_PRESET_SLOTS +
            static_cast<std::size_t>(line.preset);
+}
+
+// The value a line stored, read from the record right after the parser
+// stored it (a Model line, stored by the first pass, says it itself).
+void NoteStored(CheckedLine& checked, const core::LineReport& line, const SysInfoRecord& record) {
+    const bool stored = line.verdict == Verdict::Used || line.verdict == Verdict::Changed ||
+                        line.verdict == Verdict::UsedInPart;
+    if (!stored || !line.keyRow) {
+        return;
+    }
+    const data::SysInfoKeyRow& row = data::SysInfoKeyTable[*line.keyRow];
+    if (row.storeKind == data::StoreModel) {
+        checked.storedText = std::string(line.storedModel);
+        return;
+    }
+    const char* field = reinterpret_cast<const char*>(&record) + row.field.offset +
+                        static_cast<std::size_t>(line.channel) * row.field.channelStride +
+                        static_cast<std::size_t>(line.preset) * row.field.presetStride;
+    if (row.storeKind == data::StoreText) {
+        const auto length = static_cast<std::size_t>(row.copyLength);
+        checked.storedText = std::string(field, BoundedTextLength(field, length));
+    } else {
+        std::int32_t number = 0;
+        std::memcpy(&number, field, sizeof number);
+        checked.storedNumber = number;
+    }
 }
 
 // What the tool adds to the parser's verdict: a stored line whose field a
@@ -171,6 +198,7 @@ void Visit(const core::LineReport& line, void* opaque) {
         checked.dropped.assign(line.dropped.begin(), line.dropped.end());
         checked.channel = line.channel;
         checked.preset = line.preset;
+        NoteStored(checked, line, *context.record);
         if (context.depth.nearestKeys && checked.reason == Reason::UnknownKey) {
             checked.nearestKey = CachedNearestKey(context, checked.key);
         }
@@ -203,9 +231,10 @@ TextTotals ForEachCheckedLine(const std::string& text, SysInfoRecord* record,
             }
         };
         TextTotals ignored;
-        VisitContext first{
-            text,    &remember, EditorNumbering(text), &ignored, 0, 0, false, nullptr, kCountOnly,
-            nullptr, {}};
+        VisitContext first{text,     &remember, EditorNumbering(text),
+                           &ignored, 0,         0,
+                           false,    nullptr,   kCountOnly,
+                           nullptr,  record,    {}};
         static_cast<void>(core::ExplainSysInfo(text.c_str(), record, Visit, &first));
         if (first.failure) {
             std::rethrow_exception(first.failure);
@@ -224,6 +253,7 @@ TextTotals ForEachCheckedLine(const std::string& text, SysInfoRecord* record,
                          nullptr,
                          depth,
                          depth.overrides ? &lastStore : nullptr,
+                         record,
                          {}};
     const core::TextReport report = core::ExplainSysInfo(text.c_str(), record, Visit, &context);
     if (context.failure) {

@@ -38,6 +38,11 @@ struct CheckedLine {
     std::int32_t channel = 0;               // the channel a per-channel key named
     std::int32_t preset = 0;                // the preset slot a Preset key named
     std::size_t replacedBy = 0;  // Replaced: the last line that stored into the same field
+    // What the line stored into its field, as the record then held it: a
+    // text, or a number (a token set: the field with the line's bits);
+    // neither when it stored nothing.
+    std::optional<std::string> storedText = std::nullopt;
+    std::optional<std::int32_t> storedNumber = std::nullopt;
 };
 
 // What a run over a whole text found, without its lines.
