@@ -4,6 +4,8 @@
 // print for them; and check agreeing with the parser on generated texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -14,6 +16,7 @@
 #include "differential/generators.hpp"
 #include "line_report.hpp"
 #include "nimbrel.h"
+#include "record_fields.hpp"
 #include "tool_runner.hpp"
 
 namespace tool_test {
@@ -523,6 +526,165 @@ const ChangeCase kChangeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Changes, ToolCheckChange, ::testing::ValuesIn(kChangeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tool_test
+
+namespace tool_test {
+namespace {
+
+std::unique_ptr<SysInfoRecord> Parsed(const std::string& text) {
+    auto record = std::make_unique<SysInfoRecord>();
+    std::memset(record.get(), 0, sizeof(SysInfoRecord));
+    Nimbrel_ParseSysInfo(text.c_str(), record.get());
+    return record;
+}
+
+// The message check gives the last line of text, and its verdict.
+json LastLine(const std::string& text) {
+    const ToolRun run = RunTool({"check", "--json", "-"}, RunOptions{text});
+    return json::parse(run.out).at("lines").back();
+}
+
+// The value a message offers in place of the refused one: what stands
+// between "(such as \"" and the next quote.
+std::string Offered(const std::string& message) {
+    const std::string head = "(such as \"";
+    const std::size_t at = message.find(head);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t begin = at + head.size();
+    return message.substr(begin, message.find('"', begin) - begin);
+}
+
+struct RefusedCase {
+    const char* key;
+    const char* value;
+};
+
+// Every reason that names the form a value must have is true of the
+// library: the value it offers is stored by Nimbrel_ParseSysInfo, and the
+// value that got the reason is not.  An earlier line sets the field, so
+// that "stored" means "changed from it".
+TEST(ToolCheck, ReasonsOfferValuesTheLibraryStores) {
+    const RefusedCase numbers[] = {
+        {"RTSPPort", "-1"},      {"RTSPPort", "+554"},   {"RTSPPort", "554a"},
+        {"RTSPPort", "5 54"},    {"RTSPPort", "abc"},    {"CameraNumber", "1.5"},
+        {"Event", "0x10"},       {"DINumber", "-0"},     {"CapVersion", "1.2"},
+        {"CapVersion", "12345"}, {"CapVersion", "1.10"}, {"CapVersion", "v1"},
+        {"CapVersion", "01.02"}, {"UartNumber", "２"},
+    };
+    for (const RefusedCase& c : numbers) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        const std::string before = "Model=QB2169-NV01\n" + std::string(c.key) + "=9999\n";
+        const json line = LastLine(before + c.key + "=" + c.value + "\n");
+        EXPECT_EQ(line.at("reason"), "valueNotConverted");
+        const std::string offered = Offered(line.at("message"));
+        ASSERT_FALSE(offered.empty()) << line.at("message");
+        const nimbrel::tool::SysInfoField& field = nimbrel::tool::SysInfoFieldNamed(c.key);
+        const std::int32_t set = field.integer(*Parsed(before), 0);
+        EXPECT_EQ(field.integer(*Parsed(before + c.key + "=" + c.value + "\n"), 0), set);
+        EXPECT_NE(field.integer(*Parsed(before + c.key + "=" + offered + "\n"), 0), set) << offered;
+        // And check takes the offered value whole.
+        EXPECT_EQ(LastLine(before + c.key + "=" + offered + "\n").at("verdict"), "used");
+    }
+
+    // A token list: every piece of the list offered adds its token.
+    const RefusedCase lists[] = {
+        {"VideoCodec", "MP4V;JPEG"},
+        {"AudioCodec", "AAC4 GAMR"},
+        {"StreamingProtocol", "RTSP_RTP_UDP; RTSP_RTP_TCP"},
+        {"VideoCodec", "JPEG MP4V,H263"},
+        {"AudioCodec", "G722 ; G729"},
+    };
+    for (const RefusedCase& c : lists) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        const std::string model = "Model=QB2169-NV01\n";
+        const json line = LastLine(model + c.key + "=" + c.value + "\n");
+        const std::string offered = Offered(line.at("message"));
+        ASSERT_FALSE(offered.empty()) << line.at("message");
+        const nimbrel::tool::SysInfoField& field = nimbrel::tool::SysInfoFieldNamed(c.key);
+        const auto refused = static_cast<std::uint32_t>(
+            field.integer(*Parsed(model + c.key + "=" + c.value + "\n"), 0));
+        const auto taken = static_cast<std::uint32_t>(
+            field.integer(*Parsed(model + c.key + "=" + offered + "\n"), 0));
+        const std::size_t pieces =
+            static_cast<std::size_t>(std::count(offered.begin(), offered.end(), ',') + 1);
+        EXPECT_EQ(static_cast<std::size_t>(std::popcount(taken)), pieces) << offered;
+        EXPECT_LT(std::popcount(refused), std::popcount(taken));
+        EXPECT_EQ(LastLine(model + c.key + "=" + offered + "\n").at("verdict"), "used");
+    }
+}
+
+// What check says the record holds is what Nimbrel_ParseSysInfo leaves
+// there: the cut text, the stopped number, the rewritten model.
+TEST(ToolCheck, TheValueAsStoredIsTheLibrarys) {
+    const std::string host = "warehouse-north-entrance-camera-01.site.example.com";
+    const std::string access(283, 'a');
+    const std::string preset = "Entrance gate, north side, tilt 30";
+    const std::string text = "Model=KM5075-4G-VS04\nHostName=" + host +
+                             "\nCameraNumber=99999999999\nRTSPAccessName=" + access +
+                             "\nPreset0-3=" + preset + "\nVideoCodec=JPEG,XYZ\n";
+    const auto record = Parsed(text);
+    const ToolRun run = RunTool({"check", "--json", "-"}, RunOptions{text});
+    EXPECT_EQ(run.status, 1);
+    const json lines = json::parse(run.out).at("lines");
+    ASSERT_EQ(lines.size(), 6u);
+    const auto expect = [&](std::size_t n, const char* verdict, const char* reason,
+                            const json& stored) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(lines.at(n).at("verdict"), verdict);
+        EXPECT_EQ(lines.at(n).at("reason"), reason == nullptr ? json(nullptr) : json(reason));
+        EXPECT_EQ(lines.at(n).at("stored"), stored);
+    };
+    using nimbrel::tool::FieldText;
+    expect(0, "changed", "modelRewritten", std::string(FieldText(record->Model)));
+    expect(1, "changed", "textCut", std::string(FieldText(record->HostName)));
+    expect(2, "changed", "numberStopped", record->CameraNumber);
+    expect(3, "changed", "textCut", std::string(FieldText(record->RTSPAccessName)));
+    const std::string slot(record->Preset[0][3], sizeof record->Preset[0][3]);
+    expect(4, "changed", "textCut", slot);
+    expect(5, "usedInPart", nullptr, record->VideoCodec);
+    // The words name what was kept.
+    EXPECT_NE(lines.at(1).at("message").get<std::string>().find(
+                  "cut to the 32 characters HostName holds (the value has 51): the record holds "
+                  "\"" +
+                  std::string(FieldText(record->HostName)) + "\""),
+              std::string::npos)
+        << lines.at(1).at("message");
+    EXPECT_NE(lines.at(0).at("message").get<std::string>().find(
+                  "stored as \"" + std::string(FieldText(record->Model)) +
+                  "\": \"KM5075-4G\" is a legacy form of the family code \"KM5475\""),
+              std::string::npos)
+        << lines.at(0).at("message");
+    EXPECT_NE(lines.at(2).at("message").get<std::string>().find(
+                  "CameraNumber is " + std::to_string(record->CameraNumber)),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace tool_test
+
+namespace tool_test {
+namespace {
+
+// parse shows CapVersion in the form the text gives it, and check takes
+// that form back: the same record, every line used.
+TEST(ToolCheck, CapVersionAsParseShowsItIsTakenBack) {
+    for (const char* value : {"0102", "12", "1", "123", "1234", "", "9999", "0000"}) {
+        SCOPED_TRACE(value);
+        const std::string text = "Model=QB2169-NV01\nCapVersion=" + std::string(value) + "\n";
+        const ToolRun parse = RunTool({"parse", "-"}, RunOptions{text});
+        const std::string label = "\nCapVersion             ";
+        const std::size_t at = parse.out.find(label);
+        ASSERT_NE(at, std::string::npos) << parse.out;
+        const std::string shown = parse.out.substr(at + label.size(), 4);
+        const std::string back = "Model=QB2169-NV01\nCapVersion=" + shown + "\n";
+        EXPECT_EQ(Parsed(back)->CapVersion, Parsed(text)->CapVersion) << shown;
+        EXPECT_EQ(LastLine(back).at("verdict"), "used");
+    }
+}
 
 }  // namespace
 }  // namespace tool_test
