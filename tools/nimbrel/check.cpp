@@ -39,7 +39,7 @@ std::string_view RowName(const CheckedLine& line) {
 
 // The field a line stores into: "Location 3", "Preset 2 of channel 1".
 std::string FieldName(const CheckedLine& line) {
-    const std::string name(RowName(line));
+    std::string name(RowName(line));
     const data::KeyForm form =
         line.keyRow ? data::SysInfoKeyTable[*line.keyRow].keyForm : data::KeyExact;
     if (form == data::KeyChannelPreset) {
@@ -398,20 +398,71 @@ std::string JsonMembers(const Json& object, std::size_t indent) {
     return members.substr(first, last - first);
 }
 
+// The start of a text's JSON document, up to its "lines": [.
+std::string JsonHead(const std::string& path, const std::string& text, const CheckStyle& style,
+                     const std::string& pad) {
+    std::string head = "{\n";
+    if (style.severalFiles) {
+        head += pad + "  \"path\": " + IndentedJson(JsonText(path), 0) + ",\n";
+    }
+    head += pad + "  \"inputLength\": " + std::to_string(text.size()) + ",\n";
+    return head + pad + "  \"lines\": [";
+}
+
+// The end of a text's JSON document, from the end of its lines on.
+std::string JsonTail(const TextTotals& totals, const std::vector<TextFinding>& findings, bool clean,
+                     bool anyLine, std::size_t indent) {
+    const std::string pad(indent, ' ');
+    Json findingsJson = Json::array();
+    for (const TextFinding& finding : findings) {
+        findingsJson.push_back(
+            Json{{"finding", finding.code}, {"message", JsonText(finding.message)}});
+    }
+    Json rest;
+    rest["textLength"] = totals.textLength;
+    rest["channelCount"] = totals.channelCount;
+    rest["modelLine"] = totals.modelLine != 0 ? Json(totals.modelLine) : Json(nullptr);
+    rest["emptyLines"] = totals.Count(Verdict::Empty);
+    rest["findings"] = std::move(findingsJson);
+    rest["usedWhole"] = clean;
+    return (anyLine ? "\n" + pad + "  ]" : std::string("]")) + ",\n" + JsonMembers(rest, indent) +
+           "\n" + pad + "}";
+}
+
+// The findings and the summary of a text in the text form.
+std::string TextTail(const std::string& path, const TextTotals& totals,
+                     const std::vector<TextFinding>& findings, const CheckStyle& style) {
+    std::string out;
+    const std::string where = style.severalFiles ? ShownPath(path) + ": " : std::string();
+    for (const TextFinding& finding : findings) {
+        out += where + "text: " + finding.message + "\n";
+    }
+    return out + where + CountsText(totals, findings.size()) + "\n";
+}
+
+// The findings about the whole text: those of its bytes and lines, and a
+// Model the catalogue does not know.
+std::vector<TextFinding> WholeTextFindings(const std::string& text, const TextTotals& totals,
+                                           const SysInfoRecord& record) {
+    std::vector<TextFinding> findings = FindTextFindings(text, SummarizeLines(totals));
+    const std::string model(FieldText(record.Model));
+    if (!model.empty() && !FindFamily(model)) {
+        findings.push_back({"unknownModel", "the model " + Quoted(model) +
+                                                " is not in the catalogue, so lookup and inspect "
+                                                "find no family for it: " +
+                                                ModelMissReason(model)});
+    }
+    return findings;
+}
+
 // Checks one text, writing as it goes; the status: 0 used whole, 1 not.
 int CheckOne(const std::string& path, const std::string& text, const CheckStyle& style,
              std::size_t indent, OutputSink& sink, TextTotals& total, std::size_t& totalFindings) {
     const std::string pad(indent, ' ');
     bool clean = true;
-    bool firstLine = true;
+    bool anyLine = false;
     if (style.json) {
-        std::string head = "{\n";
-        if (style.severalFiles) {
-            head += pad + "  \"path\": " + IndentedJson(JsonText(path), 0) + ",\n";
-        }
-        head += pad + "  \"inputLength\": " + std::to_string(text.size()) + ",\n";
-        head += pad + "  \"lines\": [";
-        sink.Out(head);
+        sink.Out(JsonHead(path, text, style, pad));
     }
     auto record = std::make_unique<SysInfoRecord>();
     std::memset(record.get(), 0, sizeof(SysInfoRecord));
@@ -421,50 +472,21 @@ int CheckOne(const std::string& path, const std::string& text, const CheckStyle&
             return;
         }
         if (style.json) {
-            sink.Out((firstLine ? "\n" : ",\n") + pad + "    " +
+            sink.Out((anyLine ? ",\n" : "\n") + pad + "    " +
                      IndentedJson(LineJson(text, line), indent + 4));
         } else {
             sink.Out(LineText(text, path, line, style));
         }
-        firstLine = false;
+        anyLine = true;
     });
-    std::vector<TextFinding> findings = FindTextFindings(text, SummarizeLines(totals));
-    const std::string model(FieldText(record->Model));
-    if (!model.empty() && !FindFamily(model)) {
-        findings.push_back({"unknownModel", "the model " + Quoted(model) +
-                                                " is not in the catalogue, so lookup and inspect "
-                                                "find no family for it: " +
-                                                ModelMissReason(model)});
-    }
+    const std::vector<TextFinding> findings = WholeTextFindings(text, totals, *record);
     clean = clean && findings.empty();
     for (std::size_t v = 0; v < data::kVerdicts; ++v) {
         total.counts[v] += totals.counts[v];
     }
     totalFindings += findings.size();
-    if (style.json) {
-        Json findingsJson = Json::array();
-        for (const TextFinding& finding : findings) {
-            findingsJson.push_back(
-                Json{{"finding", finding.code}, {"message", JsonText(finding.message)}});
-        }
-        Json rest;
-        rest["textLength"] = totals.textLength;
-        rest["channelCount"] = totals.channelCount;
-        rest["modelLine"] = totals.modelLine != 0 ? Json(totals.modelLine) : Json(nullptr);
-        rest["emptyLines"] = totals.Count(Verdict::Empty);
-        rest["findings"] = std::move(findingsJson);
-        rest["usedWhole"] = clean;
-        sink.Out((firstLine ? "]" : "\n" + pad + "  ]") + std::string(",\n") +
-                 JsonMembers(rest, indent) + "\n" + pad + "}");
-    } else {
-        std::string out;
-        const std::string where = style.severalFiles ? ShownPath(path) + ": " : std::string();
-        for (const TextFinding& finding : findings) {
-            out += where + "text: " + finding.message + "\n";
-        }
-        out += where + CountsText(totals, findings.size()) + "\n";
-        sink.Out(out);
-    }
+    sink.Out(style.json ? JsonTail(totals, findings, clean, anyLine, indent)
+                        : TextTail(path, totals, findings, style));
     return clean ? kExitOk : kExitUnknown;
 }
 

@@ -38,10 +38,10 @@ struct CommandSpec {
     std::string_view summary;
     std::string_view operand;  // "FILE", "MODEL", "COMMAND", or "" for none
     bool operandRequired;
+    bool operandRepeats;  // the operand may be given several times ("FILE...")
     std::string_view operandHelp;
     std::span<const OptionSpec> options;
     Outcome (*run)(const Invocation& invocation);
-    bool operandRepeats;  // the operand may be given several times ("FILE...")
 };
 
 std::span<const CommandSpec> Commands();

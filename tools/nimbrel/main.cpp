@@ -41,7 +41,7 @@ public:
             (void)std::fflush(stderr);
         }
     }
-    bool Finish() { return !failed_ && std::fflush(stdout) == 0; }
+    bool Finish() const { return !failed_ && std::fflush(stdout) == 0; }
 
 private:
     bool failed_ = false;
