@@ -114,6 +114,39 @@ const FailureCase kFailures[] = {
      "nimbrel: unknown command \"frobnicate\"",
      kProgramUsage},
     {"UnknownOption", {"--verbose"}, 64, "nimbrel: unknown option \"--verbose\"", kProgramUsage},
+    // A near miss gets the nearest command or option.
+    {"MisspeltCommand",
+     {"chek", "x.txt"},
+     64,
+     "nimbrel: unknown command \"chek\"; did you mean \"check\"?",
+     kProgramUsage},
+    {"AbbreviatedCommand",
+     {"insp"},
+     64,
+     "nimbrel: unknown command \"insp\"; did you mean \"inspect\"?",
+     kProgramUsage},
+    {"MisspeltProgramOption",
+     {"--verison"},
+     64,
+     "nimbrel: unknown option \"--verison\"; did you mean \"--version\"?",
+     kProgramUsage},
+    {"MisspeltOption",
+     {"check", "--jsn", "x.txt"},
+     64,
+     "nimbrel: unknown option \"--jsn\"; did you mean \"--json\"?",
+     "Usage: nimbrel check [--json] [--problems] [--user NAME[:PASSWORD]] [--timeout SECONDS] "
+     "[--cacert FILE] [--insecure] [FILE...]"},
+    {"OptionOfAnotherCommand",
+     {"parse", "--problem", "x.txt"},
+     64,
+     "nimbrel: unknown option \"--problem\"",
+     "Usage: nimbrel parse [--json] [--encoding NAME] [--user NAME[:PASSWORD]] [--timeout "
+     "SECONDS] [--cacert FILE] [--insecure] [FILE]"},
+    {"MisspeltHelpTopic",
+     {"help", "lokup"},
+     64,
+     "nimbrel: unknown command \"lokup\"; did you mean \"lookup\"?",
+     "Usage: nimbrel help [COMMAND]"},
     {"VersionWithArgument",
      {"--version", "x"},
      64,
@@ -157,8 +190,8 @@ const FailureCase kFailures[] = {
      {"check", "--json", "--json"},
      64,
      "nimbrel: option --json is given twice",
-     "Usage: nimbrel check [--json] [--user NAME[:PASSWORD]] [--timeout SECONDS] [--cacert FILE] "
-     "[--insecure] [FILE]"},
+     "Usage: nimbrel check [--json] [--problems] [--user NAME[:PASSWORD]] [--timeout SECONDS] "
+     "[--cacert FILE] [--insecure] [FILE...]"},
     {"InspectTwoFiles",
      {"inspect", "a.txt", "b.txt"},
      64,
@@ -249,7 +282,8 @@ TEST(ToolFailures, HelpIsPrintedOnStandardOutput) {
     const ToolRun top = RunTool({"--help"});
     EXPECT_EQ(top.status, 0);
     EXPECT_EQ(top.err, "");
-    EXPECT_EQ(top.out.rfind(std::string(kProgramUsage) + "\n", 0), 0u) << top.out;
+    EXPECT_EQ(top.out.rfind(std::string(kProgramUsage) + "\n\nExamples:\n  nimbrel check ", 0), 0u)
+        << top.out;
     for (const nimbrel::tool::CommandSpec& command : nimbrel::tool::Commands()) {
         const std::string name(command.name);
         SCOPED_TRACE(name);

@@ -139,8 +139,10 @@ TEST_F(Survey, ThousandDevicesInOrder) {
     }
     const ToolRun run = RunTool({"survey", "--jobs", "64", "--from", "-"}, NoProxy(list));
     EXPECT_EQ(run.status, 2);
+    // video-server.txt counts with findings: its legacy Model is rewritten
+    // ("changed", as check says).
     EXPECT_EQ(run.err,
-              "survey: 1000 devices: 400 ok, 300 with findings, 300 not read (100 "
+              "survey: 1000 devices: 300 ok, 400 with findings, 300 not read (100 "
               "unreachable)\n");
     std::vector<Json> rows;
     std::istringstream lines(run.out);
@@ -207,7 +209,7 @@ TEST_F(Survey, CsvOfFiles) {
         Folder().File("formula.txt") +
         ",,ok,,\"'=1+2,\"\"x\"\"\",,,2,'@cam,,1,,0,,0,,0,,,,,,,,,,,,0,0,0\r\n" +
         Folder().File("findings.txt") +
-        ",,ok,,QB2169-NV01,QB2169-NV01,QB2169,1,lobby-cam,,1,1,0,0,0,0,0,0,MP4V,MP4V,MP4V,,,"
+        ",,ok,,QB2169-NV01,QB2169-NV01,QB2169,1,lobby-cam-2,,1,1,0,0,0,0,0,0,MP4V,MP4V,MP4V,,,"
         "AAC4 GAMR,AAC4 GAMR,AAC4 GAMR,,,1,1,1\r\n" +
         Folder().File("missing.txt") + ",,unreadable,\"cannot read \"\"" +
         Folder().File("missing.txt") +
@@ -225,9 +227,9 @@ TEST_F(Survey, JsonRowOfAFileWithFindings) {
     EXPECT_EQ(row["linesNotUsed"], 1);
     EXPECT_EQ(row["linesChanged"], 1);
     EXPECT_EQ(row["linesOverridden"], 1);
-    // Lines 13 (VideoCodec, replaced by line 18), 17 (Bogus), 18 (NOPE dropped).
+    // Lines 2 (HostName, replaced by line 19), 17 (Bogus), 18 (NOPE dropped).
     const Json expected = Json::parse(R"([
-        {"line": 13, "key": "VideoCodec", "verdict": "overridden", "reason": null},
+        {"line": 2, "key": "HostName", "verdict": "overridden", "reason": "replaced"},
         {"line": 17, "key": "Bogus", "verdict": "notUsed", "reason": "unknownKey"},
         {"line": 18, "key": "VideoCodec", "verdict": "usedInPart", "reason": null}])");
     EXPECT_EQ(row["verdicts"], expected);

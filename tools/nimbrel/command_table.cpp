@@ -24,7 +24,12 @@ constexpr OptionSpec kEncoding{"--encoding", "NAME",
                                EncodingProblem};
 
 constexpr OptionSpec kCheckOptions[] = {
-    kJson, kUserOption, kTimeoutOption, kCaCertOption, kInsecureOption,
+    kJson,
+    {"--problems", "", "print only the lines that were not used whole, and the summaries", nullptr},
+    kUserOption,
+    kTimeoutOption,
+    kCaCertOption,
+    kInsecureOption,
 };
 constexpr OptionSpec kParseOptions[] = {
     kJson, kEncoding, kUserOption, kTimeoutOption, kCaCertOption, kInsecureOption,
@@ -75,27 +80,28 @@ constexpr OptionSpec kModelsOptions[] = {kJson};
 constexpr OptionSpec kVersionOptions[] = {kJson};
 
 constexpr CommandSpec kCommands[] = {
-    {"check", "Explain line by line what the library takes from a device text", "FILE", false,
-     "the text to check: a file, an http:// or https:// URL, or - for standard input",
-     kCheckOptions, RunCheck},
-    {"parse", "Parse a device information text and print its record", "FILE", false,
+    {"check", "Explain line by line what the library takes from a device text", "FILE", false, true,
+     "the texts to check: files, http:// or https:// URLs, or - for standard input", kCheckOptions,
+     RunCheck},
+    {"parse", "Parse a device information text and print its record", "FILE", false, false,
      "the text to parse: a file, an http:// or https:// URL, or - for standard input",
      kParseOptions, RunParse},
     {"inspect", "Show what a device is and how to talk to it, from its information text", "FILE",
-     false, "the device's text: a file, an http:// or https:// URL, or - for standard input",
+     false, false, "the device's text: a file, an http:// or https:// URL, or - for standard input",
      kInspectOptions, RunInspect},
-    {"survey", "Read every device of a site and write one row per device", "SOURCE...", false,
+    {"survey", "Read every device of a site and write one row per device", "SOURCE", false, true,
      "a device text's URL or file, a folder of saved texts, or a name for --url", kSurveyOptions,
      RunSurvey},
-    {"lookup", "Show the friendly name and the family parameters of a model", "MODEL", true,
+    {"lookup", "Show the friendly name and the family parameters of a model", "MODEL", true, false,
      "the device's model string, as its Model line gives it", kLookupOptions, RunLookup},
-    {"models", "List the catalogue's model prefixes with their family codes", "", false, "",
+    {"models", "List the catalogue's model prefixes with their family codes", "", false, false, "",
      kModelsOptions, RunModels},
-    {"version", "Show the tool's and the library's version", "", false, "", kVersionOptions,
+    {"version", "Show the tool's and the library's version", "", false, false, "", kVersionOptions,
      RunVersion},
     {"help",
      "Show the help of the program or of one command",
      "COMMAND",
+     false,
      false,
      "the command to explain",
      {},
@@ -103,6 +109,41 @@ constexpr CommandSpec kCommands[] = {
 };
 
 constexpr std::size_t kHelpColumn = 24;
+
+// Examples at the head of the help: the program's, and each command's.
+struct Example {
+    std::string_view command;  // "" for the program's help
+    std::string_view line;
+    std::string_view what;
+};
+
+constexpr Example kExamples[] = {
+    {"", "nimbrel check device.txt", "what the library takes from each line, and why not"},
+    {"", "nimbrel inspect --host 192.0.2.40 device.txt", "the device, its family, its addresses"},
+    {"", "nimbrel lookup QB2169-NV01", "the family parameters of a model"},
+    {"check", "nimbrel check device.txt", "every line with its verdict"},
+    {"check", "nimbrel check --problems *.txt", "only the lines not used whole, file by file"},
+    {"parse", "nimbrel parse device.txt", "the record the library fills"},
+    {"parse", "nimbrel parse --encoding SHIFT_JIS --json device.txt", "as JSON, the texts decoded"},
+    {"inspect", "nimbrel inspect --host 192.0.2.40 device.txt", "with RTSP and HTTP addresses"},
+    {"inspect", "curl -s http://192.0.2.40/sysinfo | nimbrel inspect -",
+     "a text from standard input"},
+    {"lookup", "nimbrel lookup QB2169-NV01", "a model string as a device reports it"},
+    {"lookup", "nimbrel lookup --by-friendly-name QB2169", "a model prefix"},
+};
+
+void Examples(std::string& out, std::string_view command) {
+    std::string lines;
+    for (const Example& example : kExamples) {
+        if (example.command == command) {
+            lines +=
+                "  " + std::string(example.line) + "\n      " + std::string(example.what) + "\n";
+        }
+    }
+    if (!lines.empty()) {
+        out += "\nExamples:\n" + lines;
+    }
+}
 
 void HelpLine(std::string& out, std::string_view term, std::string_view text) {
     std::string line = "  " + std::string(term);
@@ -149,8 +190,9 @@ std::string UsageLine(const CommandSpec& command) {
         line += "]";
     }
     if (!command.operand.empty()) {
-        line += command.operandRequired ? " " + std::string(command.operand)
-                                        : " [" + std::string(command.operand) + "]";
+        const std::string operand =
+            std::string(command.operand) + (command.operandRepeats ? "..." : "");
+        line += command.operandRequired ? " " + operand : " [" + operand + "]";
     }
     return line + "\n";
 }
@@ -161,6 +203,7 @@ std::string ProgramUsageLine() {
 
 std::string ProgramHelp() {
     std::string out = ProgramUsageLine();
+    Examples(out, "");
     out += "\nDescribes network video devices with the Nimbrel library.\n\nCommands:\n";
     for (const CommandSpec& command : kCommands) {
         HelpLine(out, command.name, command.summary);
@@ -170,13 +213,15 @@ std::string ProgramHelp() {
     HelpLine(out, "--version", "show the tool's and the library's version");
     out +=
         "\nExit status: 0 success; 1 a model not in the catalogue, or a text check found\n"
-        "something; 2 unreadable input; 64 bad usage; 70 library failure; 74 output not\n"
-        "writable.  See 'nimbrel help COMMAND' and the nimbrel(1) manual.\n";
+        "something; 2 unreadable input; 64 bad usage; 70 library failure; 71 out of\n"
+        "memory; 74 output not writable.  See 'nimbrel help COMMAND' and the nimbrel(1)\n"
+        "manual.\n";
     return out;
 }
 
 std::string CommandHelp(const CommandSpec& command) {
     std::string out = UsageLine(command);
+    Examples(out, command.name);
     out += "\n" + std::string(command.summary) + ".\n";
     if (!command.operand.empty()) {
         out += "\nArguments:\n";
@@ -203,7 +248,7 @@ Outcome UsageFailure(const CommandSpec* command, const std::string& message) {
         err += ProgramUsageLine();
         err += "Run 'nimbrel help' for the commands.\n";
     }
-    return Outcome{kExitUsage, {}, err};
+    return Outcome{kExitUsage, {}, err, {}};
 }
 
 }  // namespace nimbrel::tool

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <unordered_set>
 
+#include "commands.hpp"
 #include "inspect.hpp"
 #include "line_report.hpp"
 #include "record_fields.hpp"
@@ -28,57 +28,36 @@ struct LineVerdictEntry {
 
 struct LineTally {
     std::size_t notUsed = 0;
-    std::size_t changed = 0;     // used, but the record holds less than the line said
-    std::size_t overridden = 0;  // used, then replaced by a later line of the same key
+    std::size_t changed = 0;     // stored otherwise than the text has it: changed, used in part
+    std::size_t overridden = 0;  // stored, then stored over by a later line
     bool anyLineUsed = false;
     bool usedWhole = true;                   // what check's exit status 0 means
-    std::vector<LineVerdictEntry> verdicts;  // the lines not used as they stand
+    std::vector<LineVerdictEntry> verdicts;  // the lines not used as the text has them
     std::vector<TextFinding> findings;
 };
 
-// The one place the survey reads the line report: it fills record as the
-// parser does and counts the lines.
+// The one place the survey reads the line report: check's own run over
+// the text (which fills record as the parser does), its verdicts and its
+// findings about the whole text.
 LineTally TallyLines(const std::string& text, SysInfoRecord& record) {
-    const CheckedText checked = CheckLines(text, &record);
     LineTally tally;
-    std::unordered_set<std::string> laterKeys;
-    std::vector<bool> overridden(checked.lines.size(), false);
-    for (std::size_t i = checked.lines.size(); i-- > 0;) {
-        const CheckedLine& line = checked.lines[i];
-        if (line.verdict == data::Verdict::Used || line.verdict == data::Verdict::UsedInPart) {
-            overridden[i] = !laterKeys.insert(line.key).second;
-        }
-    }
-    for (std::size_t i = 0; i < checked.lines.size(); ++i) {
-        const CheckedLine& line = checked.lines[i];
-        std::string_view verdict;
-        switch (line.verdict) {
-            case data::Verdict::Empty: continue;
-            case data::Verdict::Used: tally.anyLineUsed = true; break;
-            case data::Verdict::UsedInPart:
-                tally.anyLineUsed = true;
-                tally.usedWhole = false;
-                ++tally.changed;
-                verdict = data::CodeOf(line.verdict);
-                break;
-            case data::Verdict::NotUsed:
-                tally.usedWhole = false;
-                ++tally.notUsed;
-                verdict = data::CodeOf(line.verdict);
-                break;
-        }
-        if (overridden[i]) {
-            ++tally.overridden;
-            verdict = verdict.empty() ? std::string_view("overridden") : verdict;
-        }
-        if (!verdict.empty()) {
-            tally.verdicts.push_back({line.number, line.key, verdict, data::CodeOf(line.reason)});
-        }
-    }
-    tally.findings = FindTextFindings(text, SummarizeLines(checked));
-    if (!tally.findings.empty()) {
-        tally.usedWhole = false;
-    }
+    CheckDepth depth;
+    depth.nearestKeys = false;  // a row names no nearest key
+    const TextTotals totals = ForEachCheckedLine(
+        text, &record,
+        [&tally](const CheckedLine& line) {
+            if (line.verdict != Verdict::Empty && line.verdict != Verdict::Used) {
+                tally.verdicts.push_back(
+                    {line.number, line.key, data::CodeOf(line.verdict), data::CodeOf(line.reason)});
+            }
+        },
+        depth);
+    tally.notUsed = totals.Count(Verdict::NotUsed);
+    tally.changed = totals.Count(Verdict::Changed) + totals.Count(Verdict::UsedInPart);
+    tally.overridden = totals.Count(Verdict::Overridden);
+    tally.anyLineUsed = SummarizeLines(totals).anyLineUsed;
+    tally.findings = WholeTextFindings(text, totals, record);
+    tally.usedWhole = tally.verdicts.empty() && tally.findings.empty();
     return tally;
 }
 

@@ -45,8 +45,8 @@ DeviceFolder::DeviceFolder() {
     for (const char* name : {"camera", "speed-dome", "video-server"}) {
         WriteBytes(File(std::string(name) + ".txt"), ReadFile(ExamplePath(name)));
     }
-    WriteBytes(File("findings.txt"),
-               ReadFile(ExamplePath("camera")) + "Bogus=1\nVideoCodec=MP4V,NOPE\n");
+    WriteBytes(File("findings.txt"), ReadFile(ExamplePath("camera")) +
+                                         "Bogus=1\nVideoCodec=MP4V,NOPE\nHostName=lobby-cam-2\n");
     WriteBytes(File("formula.txt"), "Model==1+2,\"x\"\nHostName=@cam\n");
     WriteBytes(File("page.txt"), "<html><body>It works!</body></html>\n");
 }

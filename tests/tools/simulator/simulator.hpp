@@ -47,8 +47,8 @@ private:
 
 // A scratch folder of device texts for the simulator (and for surveys of
 // files): the examples (camera.txt, speed-dome.txt, video-server.txt) and
-//   findings.txt  the camera with an unknown key, a dropped token and a
-//                 VideoCodec line that a later one replaces;
+//   findings.txt  the camera with an unknown key, a dropped token and its
+//                 HostName line replaced by a later one;
 //   formula.txt   a Model and a HostName that a spreadsheet would take for
 //                 formulas, with a comma and quotes;
 //   page.txt      no device text at all.
