@@ -380,6 +380,27 @@ TEST_F(Fetching, Utf16BodyIsReadAsItsBytes) {
     EXPECT_NE(fetched.out.find("\"utf16\""), std::string::npos) << fetched.out;
 }
 
+// check of several texts fetches the URLs among them, and names each by
+// its URL where it would name a file.
+TEST_F(Fetching, CheckOfSeveralTextsFetchesTheUrlsAmongThem) {
+    const std::string found = Sim().Http() + "/files/findings.txt";
+    const std::string missing = Sim().Http() + "/files/missing.txt";
+    const ToolRun fetched =
+        RunTool({"check", "--problems", Folder().File("camera.txt"), found, missing}, NoProxy());
+    const ToolRun files = RunTool({"check", "--problems", Folder().File("camera.txt"),
+                                   Folder().File("findings.txt"), Folder().File("missing.txt")},
+                                  NoProxy());
+    std::string expected = files.out;
+    for (std::size_t at;
+         (at = expected.find(Folder().File("findings.txt"))) != std::string::npos;) {
+        expected.replace(at, Folder().File("findings.txt").size(), found);
+    }
+    EXPECT_EQ(fetched.status, 2);
+    EXPECT_EQ(files.status, 2);
+    EXPECT_EQ(fetched.out, expected);
+    EXPECT_EQ(fetched.err, "nimbrel: cannot fetch " + missing + ": HTTP 404 Not Found\n");
+}
+
 TEST_F(Fetching, InsecureSaysSoAndSkipsTheCheck) {
     const std::string url =
         "https://127.0.0.1:" + std::to_string(Sim().HttpsPort()) + "/files/camera.txt";

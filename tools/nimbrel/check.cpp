@@ -479,6 +479,27 @@ int CheckOne(const std::string& path, const std::string& text, const CheckStyle&
 // Every text in turn; a text that cannot be read is said on standard
 // error and the others are checked all the same.  The status is the worst
 // of all: 2 for a text not read, 1 for one not used whole.
+// One text of several: a file, or a URL fetched (and named without its
+// password); why it cannot be read goes to standard error.
+InputText ReadSource(const std::string& source, const FetchSettings& settings, OutputSink& sink) {
+    if (!IsFetchableUrl(source)) {
+        InputText input = ReadInput(source);
+        if (!input.ok) {
+            sink.Err("nimbrel: cannot read " + InputName(source) + ": " + input.error + "\n");
+        }
+        return input;
+    }
+    InitializeFetching();
+    FetchResult fetched = Fetch(source, settings);
+    InputText input;
+    input.ok = fetched.status == FetchStatus::kOk;
+    input.text = std::move(fetched.body);
+    if (!input.ok) {
+        sink.Err("nimbrel: " + FetchFailureMessage(source, fetched) + "\n");
+    }
+    return input;
+}
+
 int CheckAll(const std::vector<std::string>& paths, const CheckStyle& style,
              const FetchSettings& settings, OutputSink& sink) {
     int worst = kExitOk;
@@ -489,24 +510,8 @@ int CheckAll(const std::vector<std::string>& paths, const CheckStyle& style,
         sink.Out("{\n  \"files\": [");
     }
     for (const std::string& source : paths) {
-        // A URL among the files is fetched, and named without its password.
-        const bool url = IsFetchableUrl(source);
-        const std::string path = url ? DisplayUrl(source) : source;
-        InputText input;
-        if (url) {
-            InitializeFetching();
-            FetchResult fetched = Fetch(source, settings);
-            input.ok = fetched.status == FetchStatus::kOk;
-            input.text = std::move(fetched.body);
-            if (!input.ok) {
-                sink.Err("nimbrel: " + FetchFailureMessage(source, fetched) + "\n");
-            }
-        } else {
-            input = ReadInput(source);
-            if (!input.ok) {
-                sink.Err("nimbrel: cannot read " + InputName(source) + ": " + input.error + "\n");
-            }
-        }
+        const std::string path = IsFetchableUrl(source) ? DisplayUrl(source) : source;
+        const InputText input = ReadSource(source, settings, sink);
         if (!input.ok) {
             worst = std::max(worst, static_cast<int>(kExitUnreadable));
             continue;
