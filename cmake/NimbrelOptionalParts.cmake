@@ -9,6 +9,7 @@
 #   part          option                      needs (Debian packages)
 #   tests         NIMBREL_BUILD_TESTS         GoogleTest (libgtest-dev libgmock-dev)
 #   tool          NIMBREL_BUILD_TOOLS         nlohmann-json (nlohmann-json3-dev); its tests python3-jsonschema
+#   tool URLs     NIMBREL_TOOL_URLS           libcurl (libcurl4-openssl-dev) on Linux; WinHTTP in Windows
 #   benchmarks    NIMBREL_BUILD_BENCHMARKS    Google Benchmark, inih (libbenchmark-dev libinih-dev pkg-config)
 #   fuzzers       NIMBREL_BUILD_FUZZERS       clang with libFuzzer (clang libclang-rt-14-dev)
 include_guard(GLOBAL)
@@ -47,6 +48,16 @@ if(NIMBREL_BUILD_TOOLS)
     find_package(nlohmann_json 3.10 QUIET CONFIG)
     if(NOT nlohmann_json_FOUND)
         nimbrel_skip_part(NIMBREL_BUILD_TOOLS "the nimbrel tool" "nlohmann-json (nlohmann-json3-dev)")
+    endif()
+endif()
+
+# Without libcurl the tool reads files only; a URL then fails with a
+# message that says so.  Windows has WinHTTP in every system.
+if(NIMBREL_BUILD_TOOLS AND NIMBREL_TOOL_URLS AND NOT WIN32)
+    find_package(CURL 7.85 QUIET)
+    if(NOT CURL_FOUND)
+        nimbrel_skip_part(NIMBREL_TOOL_URLS "URLs in the nimbrel tool"
+                          "libcurl (libcurl4-openssl-dev)")
     endif()
 endif()
 

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 llvm=/usr/lib/llvm-14/bin
 missing=()
 for tool in i686-w64-mingw32-gcc-posix i686-w64-mingw32-g++-posix i686-w64-mingw32-windres \
-            wine wineboot wineserver localedef cmake ninja; do
+            wine wineboot wineserver localedef cmake ninja python3 openssl; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
 for tool in clang-cl lld-link llvm-dlltool; do

@@ -7,7 +7,7 @@ set -euo pipefail
 
 declare -A GROUPS_OF=(
   [base]="cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev libinih-dev"
-  [tool]="nlohmann-json3-dev pkg-config python3 python3-jsonschema"
+  [tool]="nlohmann-json3-dev libcurl4-openssl-dev pkg-config python3 python3-jsonschema openssl"
   [analysis]="clang-tidy cppcheck clang-format libclang-rt-14-dev llvm-14 gcovr"
   [windows]="g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 locales clang-14 lld-14"
   [pascal]="fp-compiler fp-units-rtl fp-utils"

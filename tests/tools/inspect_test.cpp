@@ -29,7 +29,8 @@ namespace {
 using json = nlohmann::ordered_json;  // keeps the order the tool wrote
 
 constexpr const char* kUsageLine =
-    "Usage: nimbrel inspect [--host HOST] [--http-port N] [--json] [--encoding NAME] [FILE]";
+    "Usage: nimbrel inspect [--host HOST] [--http-port N] [--json] [--encoding NAME]"
+    " [--user NAME[:PASSWORD]] [--timeout SECONDS] [--cacert FILE] [--insecure] [FILE]";
 
 // What inspect says of a model that no catalogue row begins.
 constexpr const char* kNoModelPrefix =

@@ -45,11 +45,30 @@ ToolRun RunTool(const std::vector<std::string>& args, const RunOptions& options)
     }
     argv.push_back(nullptr);
 
+    int terminalMaster = -1;
+    std::string terminalName;
+    if (options.stderrTerminal) {
+        terminalMaster = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (terminalMaster < 0 || grantpt(terminalMaster) != 0 || unlockpt(terminalMaster) != 0) {
+            throw std::runtime_error("no pseudo-terminal");
+        }
+        terminalName = ptsname(terminalMaster);
+    }
     const pid_t child = fork();
     if (child < 0) {
         throw std::runtime_error("fork failed");
     }
     if (child == 0) {
+        // A session of its own: no controlling terminal for the tool to
+        // prompt on but the one a test gives it.
+        setsid();
+        for (const auto& [name, value] : options.environment) {
+            if (value.empty()) {
+                unsetenv(name.c_str());
+            } else {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
+        }
         if (options.stdinMode == Stdin::kClosed) {
             close(0);
         } else if (options.stdinMode == Stdin::kTerminal) {
@@ -74,7 +93,17 @@ ToolRun RunTool(const std::vector<std::string>& args, const RunOptions& options)
         } else {
             dup2(out[1], 1);
         }
-        dup2(err[1], 2);
+        if (options.stderrTerminal) {
+            // Opened without O_NOCTTY in a new session: the controlling
+            // terminal, which /dev/tty names.
+            const int terminal = open(terminalName.c_str(), O_RDWR);
+            if (terminal < 0) {
+                _exit(127);
+            }
+            dup2(terminal, 2);
+        } else {
+            dup2(err[1], 2);
+        }
         if (options.asUnprivilegedUser && geteuid() == 0) {
             const gid_t nogroup = 65534;
             const uid_t nobody = 65534;
@@ -100,6 +129,11 @@ ToolRun RunTool(const std::vector<std::string>& args, const RunOptions& options)
     }
     int outFd = out[0];
     int errFd = err[0];
+    if (options.stderrTerminal) {
+        close(errFd);
+        errFd = terminalMaster;  // reads end with EIO once the tool has exited
+    }
+    bool typedYet = options.typed.empty();
     signal(SIGPIPE, SIG_IGN);
     while (inFd >= 0 || outFd >= 0 || errFd >= 0) {
         pollfd fds[3] = {{inFd, POLLOUT, 0}, {outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
@@ -128,6 +162,10 @@ ToolRun RunTool(const std::vector<std::string>& args, const RunOptions& options)
                 const ssize_t n = read(*readers[i], buffer, sizeof buffer);
                 if (n > 0) {
                     sinks[i]->append(buffer, static_cast<std::size_t>(n));
+                    if (i == 1 && !typedYet) {
+                        typedYet = true;
+                        (void)!write(terminalMaster, options.typed.data(), options.typed.size());
+                    }
                 } else {
                     close(*readers[i]);
                     *readers[i] = -1;

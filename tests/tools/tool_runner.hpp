@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tool_test {
@@ -26,6 +27,14 @@ struct RunOptions {
     Stdin stdinMode = Stdin::kPipe;
     bool stdoutToFullDevice = false;  // standard output is /dev/full
     bool asUnprivilegedUser = false;  // run as nobody when the tests run as root
+    // Standard error is a terminal (a pseudo-terminal), the tool's
+    // controlling one: what the tool writes there, the prompt on /dev/tty
+    // included, is the run's err (with the terminal's CR LF line ends), and
+    // typed is typed into it once the tool has written something there.
+    bool stderrTerminal = false;
+    std::string typed = {};
+    // Set in the tool's environment (NAME, VALUE); an empty value unsets.
+    std::vector<std::pair<std::string, std::string>> environment = {};
 };
 
 // Runs the tool with args (without the program name).

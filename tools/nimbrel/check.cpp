@@ -12,6 +12,7 @@
 #include "commands.hpp"
 #include "core/nimbrel_core.hpp"
 #include "escape.hpp"
+#include "fetch.hpp"
 #include "input.hpp"
 #include "inspect.hpp"
 #include "json_output.hpp"
@@ -440,21 +441,6 @@ std::string TextTail(const std::string& path, const TextTotals& totals,
     return out + where + CountsText(totals, findings.size()) + "\n";
 }
 
-// The findings about the whole text: those of its bytes and lines, and a
-// Model the catalogue does not know.
-std::vector<TextFinding> WholeTextFindings(const std::string& text, const TextTotals& totals,
-                                           const SysInfoRecord& record) {
-    std::vector<TextFinding> findings = FindTextFindings(text, SummarizeLines(totals));
-    const std::string model(FieldText(record.Model));
-    if (!model.empty() && !FindFamily(model)) {
-        findings.push_back({"unknownModel", "the model " + Quoted(model) +
-                                                " is not in the catalogue, so lookup and inspect "
-                                                "find no family for it: " +
-                                                ModelMissReason(model)});
-    }
-    return findings;
-}
-
 // Checks one text, writing as it goes; the status: 0 used whole, 1 not.
 int CheckOne(const std::string& path, const std::string& text, const CheckStyle& style,
              std::size_t indent, OutputSink& sink, TextTotals& total, std::size_t& totalFindings) {
@@ -493,7 +479,29 @@ int CheckOne(const std::string& path, const std::string& text, const CheckStyle&
 // Every text in turn; a text that cannot be read is said on standard
 // error and the others are checked all the same.  The status is the worst
 // of all: 2 for a text not read, 1 for one not used whole.
-int CheckAll(const std::vector<std::string>& paths, const CheckStyle& style, OutputSink& sink) {
+// One text of several: a file, or a URL fetched (and named without its
+// password); why it cannot be read goes to standard error.
+InputText ReadSource(const std::string& source, const FetchSettings& settings, OutputSink& sink) {
+    if (!IsFetchableUrl(source)) {
+        InputText input = ReadInput(source);
+        if (!input.ok) {
+            sink.Err("nimbrel: cannot read " + InputName(source) + ": " + input.error + "\n");
+        }
+        return input;
+    }
+    InitializeFetching();
+    FetchResult fetched = Fetch(source, settings);
+    InputText input;
+    input.ok = fetched.status == FetchStatus::kOk;
+    input.text = std::move(fetched.body);
+    if (!input.ok) {
+        sink.Err("nimbrel: " + FetchFailureMessage(source, fetched) + "\n");
+    }
+    return input;
+}
+
+int CheckAll(const std::vector<std::string>& paths, const CheckStyle& style,
+             const FetchSettings& settings, OutputSink& sink) {
     int worst = kExitOk;
     TextTotals total;
     std::size_t totalFindings = 0;
@@ -501,10 +509,10 @@ int CheckAll(const std::vector<std::string>& paths, const CheckStyle& style, Out
     if (style.json && style.severalFiles) {
         sink.Out("{\n  \"files\": [");
     }
-    for (const std::string& path : paths) {
-        InputText input = ReadInput(path);
+    for (const std::string& source : paths) {
+        const std::string path = IsFetchableUrl(source) ? DisplayUrl(source) : source;
+        const InputText input = ReadSource(source, settings, sink);
         if (!input.ok) {
-            sink.Err("nimbrel: cannot read " + InputName(path) + ": " + input.error + "\n");
             worst = std::max(worst, static_cast<int>(kExitUnreadable));
             continue;
         }
@@ -530,6 +538,19 @@ int CheckAll(const std::vector<std::string>& paths, const CheckStyle& style, Out
 
 }  // namespace
 
+std::vector<TextFinding> WholeTextFindings(const std::string& text, const TextTotals& totals,
+                                           const SysInfoRecord& record) {
+    std::vector<TextFinding> findings = FindTextFindings(text, SummarizeLines(totals));
+    const std::string model(FieldText(record.Model));
+    if (!model.empty() && !FindFamily(model)) {
+        findings.push_back({"unknownModel", "the model " + Quoted(model) +
+                                                " is not in the catalogue, so lookup and inspect "
+                                                "find no family for it: " +
+                                                ModelMissReason(model)});
+    }
+    return findings;
+}
+
 Outcome RunCheck(const Invocation& invocation) {
     const CommandSpec& command = *FindCommand("check");
     CheckStyle style;
@@ -544,6 +565,7 @@ Outcome RunCheck(const Invocation& invocation) {
         }
         auto text = std::make_shared<std::string>(std::move(input.text));
         Outcome outcome;
+        outcome.err = input.notice;
         outcome.stream = [path = input.path, text, style](OutputSink& sink) {
             TextTotals total;
             std::size_t findings = 0;
@@ -558,7 +580,14 @@ Outcome RunCheck(const Invocation& invocation) {
     style.severalFiles = true;
     const std::vector<std::string> paths = invocation.operands;
     Outcome outcome;
-    outcome.stream = [paths, style](OutputSink& sink) { return CheckAll(paths, style, sink); };
+    SettingsOrFailure fetch = FetchSettingsOf(command, invocation);
+    if (fetch.failure) {
+        return std::move(*fetch.failure);
+    }
+    outcome.err = fetch.warning;
+    outcome.stream = [paths, style, settings = fetch.settings](OutputSink& sink) {
+        return CheckAll(paths, style, settings, sink);
+    };
     return outcome;
 }
 

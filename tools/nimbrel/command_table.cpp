@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "commands.hpp"
+#include "fetch.hpp"
 #include "url_text.hpp"
 
 namespace nimbrel::tool {
@@ -25,8 +26,14 @@ constexpr OptionSpec kEncoding{"--encoding", "NAME",
 constexpr OptionSpec kCheckOptions[] = {
     kJson,
     {"--problems", "", "print only the lines that were not used whole, and the summaries", nullptr},
+    kUserOption,
+    kTimeoutOption,
+    kCaCertOption,
+    kInsecureOption,
 };
-constexpr OptionSpec kParseOptions[] = {kJson, kEncoding};
+constexpr OptionSpec kParseOptions[] = {
+    kJson, kEncoding, kUserOption, kTimeoutOption, kCaCertOption, kInsecureOption,
+};
 constexpr OptionSpec kInspectOptions[] = {
     {"--host", "HOST",
      "the device's host name or IP address ([...] for IPv6): print its RTSP and HTTP addresses",
@@ -35,22 +42,56 @@ constexpr OptionSpec kInspectOptions[] = {
      HttpPortProblem},
     kJson,
     kEncoding,
+    kUserOption,
+    kTimeoutOption,
+    kCaCertOption,
+    kInsecureOption,
 };
 constexpr OptionSpec kLookupOptions[] = {
     {"--by-friendly-name", "", "MODEL is a friendly name: look it up without deriving one",
      nullptr},
     kJson,
 };
+std::string JobsProblem(std::string_view value) {
+    return SurveyNumberProblem(value, 1, 256);
+}
+std::string RetriesProblem(std::string_view value) {
+    return SurveyNumberProblem(value, 0, 10);
+}
+std::string FormatProblem(std::string_view value) {
+    return value == "jsonl" || value == "csv" ? std::string() : "is not jsonl or csv";
+}
+constexpr OptionSpec kSurveyOptions[] = {
+    {"--from", "FILE", "read the sources from FILE, one a line (- for standard input; # comments)",
+     nullptr},
+    {"--url", "TEMPLATE",
+     "make a URL of each bare source: it replaces {host} (e.g. 'http://{host}/sysinfo')", nullptr},
+    {"--jobs", "N", "fetch at most N devices at once (1 to 256; default 16)", JobsProblem},
+    {"--retries", "N", "try a device again N times when its connection fails (0 to 10; default 1)",
+     RetriesProblem},
+    {"--format", "FORMAT", "jsonl (default; docs/survey.schema.json) or csv", FormatProblem},
+    {"--output", "FILE", "write the rows to FILE instead of standard output", nullptr},
+    kUserOption,
+    kTimeoutOption,
+    kCaCertOption,
+    kInsecureOption,
+};
 constexpr OptionSpec kModelsOptions[] = {kJson};
 constexpr OptionSpec kVersionOptions[] = {kJson};
 
 constexpr CommandSpec kCommands[] = {
     {"check", "Explain line by line what the library takes from a device text", "FILE", false, true,
-     "the texts to check; - reads standard input", kCheckOptions, RunCheck},
+     "the texts to check: files, http:// or https:// URLs, or - for standard input", kCheckOptions,
+     RunCheck},
     {"parse", "Parse a device information text and print its record", "FILE", false, false,
-     "the text to parse; - reads standard input", kParseOptions, RunParse},
+     "the text to parse: a file, an http:// or https:// URL, or - for standard input",
+     kParseOptions, RunParse},
     {"inspect", "Show what a device is and how to talk to it, from its information text", "FILE",
-     false, false, "the device's text; - reads standard input", kInspectOptions, RunInspect},
+     false, false, "the device's text: a file, an http:// or https:// URL, or - for standard input",
+     kInspectOptions, RunInspect},
+    {"survey", "Read every device of a site and write one row per device", "SOURCE", false, true,
+     "a device text's URL or file, a folder of saved texts, or a name for --url", kSurveyOptions,
+     RunSurvey},
     {"lookup", "Show the friendly name and the family parameters of a model", "MODEL", true, false,
      "the device's model string, as its Model line gives it", kLookupOptions, RunLookup},
     {"models", "List the catalogue's model prefixes with their family codes", "", false, false, "",

@@ -57,8 +57,9 @@ ParsedDevice ParseDevice(const CommandSpec& command, const Invocation& invocatio
     parsed.record = std::make_unique<SysInfoRecord>();
     std::memset(parsed.record.get(), 0, sizeof(SysInfoRecord));
     Nimbrel_ParseSysInfo(input.text.c_str(), parsed.record.get());
-    parsed.warning = TextWarning(FindTextFindings(input.text, SummarizeText(input.text)),
-                                 input.path, invocation.Has("--encoding"));
+    parsed.warning =
+        input.notice + TextWarning(FindTextFindings(input.text, SummarizeText(input.text)),
+                                   input.path, invocation.Has("--encoding"));
     return parsed;
 }
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "escape.hpp"
+#include "fetch.hpp"
 #include "platform.hpp"
 
 namespace nimbrel::tool {
@@ -80,6 +81,25 @@ DeviceInput ReadDeviceInput(const CommandSpec& command, const Invocation& invoca
             UsageFailure(&command,
                          "no FILE given, and standard input is a terminal: name the file, or pipe "
                          "the text in (\"-\" reads the terminal until end of file)");
+        return input;
+    }
+    if (IsFetchableUrl(input.path)) {
+        const std::string url = input.path;
+        input.path = DisplayUrl(url);
+        SettingsOrFailure settings = FetchSettingsOf(command, invocation);
+        if (settings.failure) {
+            input.failure = std::move(settings.failure);
+            return input;
+        }
+        input.notice = settings.warning;
+        InitializeFetching();
+        FetchResult fetched = Fetch(url, settings.settings);
+        if (fetched.status != FetchStatus::kOk) {
+            input.failure = Failure(kExitUnreadable, FetchFailureMessage(url, fetched));
+            input.failure->err.insert(0, input.notice);
+            return input;
+        }
+        input.text = std::move(fetched.body);
         return input;
     }
     InputText read = ReadInput(input.path);

@@ -27,10 +27,14 @@ std::string InputName(const std::string& path);
 // no FILE was named with a terminal on standard input (the usage, since
 // nobody types a device's text by hand; "-" reads the terminal all the
 // same).
+// An http:// or https:// operand is fetched (fetch.hpp) with the
+// command's --user, --timeout, --cacert and --insecure; a failed fetch
+// ends the command as an unreadable file does.
 struct DeviceInput {
-    std::string path;  // as given, "-" for standard input
+    std::string path;  // as given, "-" for standard input; a URL without its password
     std::string text;
     std::optional<Outcome> failure;
+    std::string notice;  // for standard error before anything else (--insecure)
 };
 
 DeviceInput ReadDeviceInput(const CommandSpec& command, const Invocation& invocation);

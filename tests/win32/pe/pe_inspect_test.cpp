@@ -114,8 +114,9 @@ TEST(MsvcHost, BindsOrdinalsOneToNineThroughTheMicrosoftDef) {
 }
 
 // nimbrel.exe is linked statically: besides Nimbrel.dll it imports Windows
-// system DLLs only (the C runtime, kernel32, and the sockets DLL for the
-// address parser), and nothing of the MinGW runtime.
+// system DLLs only (the C runtime, kernel32, the sockets DLL for the
+// address parser, WinHTTP and the certificate functions for URLs), and
+// nothing of the MinGW runtime.
 TEST(ToolExe, ImportsNimbrelDllAndWindowsSystemDllsOnly) {
     if (PathFrom("NIMBREL_TOOL_EXE").empty()) {
         GTEST_SKIP() << "NIMBREL_TOOL_EXE is not set: nimbrel.exe was not built";
@@ -129,8 +130,8 @@ TEST(ToolExe, ImportsNimbrelDllAndWindowsSystemDllsOnly) {
         names.push_back(name);
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"kernel32.dll", "msvcrt.dll", "nimbrel.dll",
-                                               "ws2_32.dll"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"crypt32.dll", "kernel32.dll", "msvcrt.dll",
+                                               "nimbrel.dll", "winhttp.dll", "ws2_32.dll"}));
 }
 
 // The faults a MinGW build makes on its own: names without the leading
