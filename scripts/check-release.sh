@@ -20,18 +20,10 @@
 # Exits 77 (skipped) when a tool it needs is missing or it cannot run dpkg
 # as root.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib/common.sh" release
 root=$PWD
-
-missing=()
-for tool in git cmake ninja g++ dpkg-deb dpkg-shlibdeps lintian zip unzip abidiff wine \
-            i686-w64-mingw32-gcc-posix pkg-config; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "release: skipped, not installed: ${missing[*]} (scripts/deps.sh release installs them)"
-    exit 77
-fi
+require release git cmake ninja g++ dpkg-deb dpkg-shlibdeps lintian zip unzip abidiff wine \
+    i686-w64-mingw32-gcc-posix pkg-config
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
     sudo -n true 2>/dev/null || { echo "release: skipped, dpkg -i needs root"; exit 77; }
@@ -40,8 +32,6 @@ fi
 
 set -e
 trap 'echo "release: FAILED at line $LINENO of scripts/check-release.sh"' ERR
-version=$(sed -n 's/^project(Nimbrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 work=$root/build/release-check
 rm -rf "$work"
 mkdir -p "$work"

@@ -28,6 +28,12 @@ struct RunOptions {
     bool asUnprivilegedUser = false;  // run as nobody when the tests run as root
 };
 
+// The program the tests run as the tool: the tool built here, or the one
+// NIMBREL_TOOL_TEST_COMMAND names (the Windows build's script that runs
+// nimbrel.exe under wine); ToolIsNative says whether it is the one built here.
+std::string ToolCommand();
+bool ToolIsNative();
+
 // Runs the tool with args (without the program name).
 ToolRun RunTool(const std::vector<std::string>& args, const RunOptions& options = {});
 
