@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace nimbrel::tool {
 
@@ -14,6 +15,21 @@ enum ExitStatus : int {
     kExitUsage = 64,      // bad command line
     kExitInternal = 70,   // the library failed (out of memory)
     kExitOutput = 74,     // standard output could not be written
+};
+
+// Every status with what it means, in ascending order: the help prints
+// this list, and a test holds the manual page and docs/cli.md to it.
+struct ExitStatusRow {
+    ExitStatus status;
+    std::string_view meaning;
+};
+inline constexpr ExitStatusRow kExitStatuses[] = {
+    {kExitOk, "success"},
+    {kExitUnknown, "a model not in the catalogue, or a text check found something"},
+    {kExitUnreadable, "unreadable input"},
+    {kExitUsage, "bad usage"},
+    {kExitInternal, "library failure"},
+    {kExitOutput, "output not writable"},
 };
 
 struct Outcome {
