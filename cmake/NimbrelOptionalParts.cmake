@@ -13,16 +13,21 @@
 #   fuzzers       NIMBREL_BUILD_FUZZERS       clang with libFuzzer (clang libclang-rt-14-dev)
 include_guard(GLOBAL)
 
-# nimbrel_skip_part(OPTION PART NEEDS): switches OPTION off for this build,
-# or fails the configure under CI=true.
-function(nimbrel_skip_part option part needs)
+# nimbrel_part_missing(PART NEEDS [HINT]): says PART is skipped, or fails
+# the configure under CI=true.
+function(nimbrel_part_missing part needs)
     if("$ENV{CI}" STREQUAL "true")
         message(FATAL_ERROR "Nimbrel: ${part} cannot be built: needs ${needs} (CI=true: no part "
                             "may be skipped; scripts/deps.sh installs the packages)")
     endif()
-    message(STATUS "Nimbrel: ${part} skipped: needs ${needs} (install them, or set ${option}=OFF)")
-    set(${option} OFF PARENT_SCOPE)
+    message(STATUS "Nimbrel: ${part} skipped: needs ${needs} ${ARGN}")
 endfunction()
+
+# nimbrel_skip_part(OPTION PART NEEDS): switches OPTION off for this build.
+macro(nimbrel_skip_part option part needs)
+    nimbrel_part_missing("${part}" "${needs}" "(install them, or set ${option}=OFF)")
+    set(${option} OFF)
+endmacro()
 
 if(NIMBREL_BUILD_TESTS)
     if(WIN32 AND CMAKE_CROSSCOMPILING)
