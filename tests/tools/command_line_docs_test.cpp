@@ -7,9 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -98,17 +99,55 @@ std::string Shown(const std::string& macroLine) {
             }
         }
     }
-    shown = std::regex_replace(shown, std::regex(R"(\\f[BIR])"), "");
-    return std::regex_replace(shown, std::regex(R"(\\-)"), "-");
+    // Font changes (\fB, \fI, \fR) show nothing; "\-" shows a minus.
+    std::string text;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown.compare(i, 2, "\\f") == 0 && i + 2 < shown.size()) {
+            i += 2;
+        } else if (shown.compare(i, 2, "\\-") == 0) {
+            text += '-';
+            ++i;
+        } else {
+            text += shown[i];
+        }
+    }
+    return text;
 }
 
-// The statuses a text lists: "0 success; 1 ...; 64 bad usage" gives 0 1 64.
+// The text between KEY=" and the next ", when LINE holds KEY=".
+std::optional<std::string> QuotedValue(const std::string& line, const std::string& key) {
+    const std::size_t start = line.find(key + "=\"");
+    if (start == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::size_t from = start + key.size() + 2;
+    return line.substr(from, line.find('"', from) - from);
+}
+
+// "models|version" of a line "    models|version) ...": a case label.
+std::optional<std::string> CaseLabel(const std::string& line) {
+    const std::size_t from = line.find_first_not_of(' ');
+    const std::size_t end = line.find_first_not_of("abcdefghijklmnopqrstuvwxyz|-", from);
+    if (from == std::string::npos || end == from || end == std::string::npos || line[end] != ')') {
+        return std::nullopt;
+    }
+    return line.substr(from, end - from);
+}
+
+// The statuses a text lists: "Exit status: 0 success; 1 ...; 64 bad usage"
+// gives "0 1 64" (a number at the start or after ": " or "; ", then a space).
 std::string StatusesIn(const std::string& text) {
     std::vector<std::string> numbers;
-    const std::regex status(R"((?:^|[:;] )([0-9]+) )");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), status);
-         it != std::sregex_iterator(); ++it) {
-        numbers.push_back((*it)[1]);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool starts =
+            i == 0 || (i >= 2 && text[i - 1] == ' ' && (text[i - 2] == ':' || text[i - 2] == ';'));
+        std::size_t end = i;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) != 0) {
+            ++end;
+        }
+        if (starts && end > i && end < text.size() && text[end] == ' ') {
+            numbers.push_back(text.substr(i, end - i));
+        }
     }
     return Joined(numbers);
 }
@@ -176,12 +215,11 @@ TEST(CommandLineDocs, ManualPageAndCliDocListTheExitStatuses) {
 }
 
 TEST(CommandLineDocs, CliDocTablesEachCommandWithItsUsage) {
-    std::vector<std::string> rows;
-    const std::regex row(R"(^\| `([^`]+)` \|)");
+    std::vector<std::string> rows;  // the first cells of "| `...` | ..." rows
     for (const std::string& line : Lines(kCliDoc)) {
-        std::smatch match;
-        if (std::regex_search(line, match, row)) {
-            rows.push_back(match[1]);
+        const std::size_t end = line.find("` |");
+        if (line.rfind("| `", 0) == 0 && end != std::string::npos) {
+            rows.push_back(line.substr(3, end - 3));
         }
     }
     std::vector<std::string> expected;
@@ -198,18 +236,14 @@ TEST(CommandLineDocs, CompletionOffersEachCommandAndItsOptions) {
     for (const CommandSpec& command : Commands()) {
         names.emplace_back(command.name);
     }
-    const std::regex commandsLine(R"re(^\s*local commands="([^"]*)")re");
-    const std::regex label(R"(^\s*([a-z|-]+)\))");
-    const std::regex optionsLine(R"re(options="([^"]*)")re");
     std::string commands;
     std::map<std::string, std::string> offered;  // command -> its options=
     std::set<std::string> valueOptions;          // the labels of "case $prev"
     std::vector<std::string> labels;
     std::string block;  // "words" or "prev": the case statement we are in
     for (const std::string& line : script) {
-        std::smatch match;
-        if (std::regex_search(line, match, commandsLine)) {
-            commands = match[1];
+        if (const auto value = QuotedValue(line, "local commands")) {
+            commands = *value;
         } else if (line.find("case ${words[1]} in") != std::string::npos) {
             block = "words";
         } else if (line.find("case $prev in") != std::string::npos) {
@@ -217,9 +251,10 @@ TEST(CommandLineDocs, CompletionOffersEachCommandAndItsOptions) {
         } else if (line.find("esac") != std::string::npos) {
             block.clear();
         }
-        if (!block.empty() && std::regex_search(line, match, label)) {
+        const auto label = CaseLabel(line);
+        if (!block.empty() && label) {
             labels.clear();
-            std::stringstream words(match[1]);
+            std::stringstream words(*label);
             for (std::string word; std::getline(words, word, '|');) {
                 labels.push_back(word);
                 if (block == "prev") {
@@ -227,9 +262,10 @@ TEST(CommandLineDocs, CompletionOffersEachCommandAndItsOptions) {
                 }
             }
         }
-        if (block == "words" && std::regex_search(line, match, optionsLine)) {
+        const auto options = QuotedValue(line, "options");
+        if (block == "words" && options) {
             for (const std::string& name : labels) {
-                offered[name] = match[1];
+                offered[name] = *options;
             }
         }
     }
