@@ -4,7 +4,9 @@
 # whose packages are missing is switched off here, with one line that names
 # what it needs.  Under CI=true (in the environment) a part is never
 # skipped: the configure fails instead, as a skipped check stage fails the
-# CI run.
+# CI run.  The packages found here serve the whole tree: their imported
+# targets (GTest::, nlohmann_json::, benchmark::, PkgConfig::INIH) are
+# visible in every folder below this one.
 #
 #   part          option                      needs (Debian packages)
 #   tests         NIMBREL_BUILD_TESTS         GoogleTest (libgtest-dev libgmock-dev)
@@ -58,12 +60,10 @@ endif()
 if(NIMBREL_BUILD_BENCHMARKS)
     find_package(benchmark QUIET)
     find_package(PkgConfig QUIET)
-    set(nimbrel_have_inih OFF)
     if(PkgConfig_FOUND)
-        pkg_check_modules(NIMBREL_PROBE_INIH QUIET inih)
-        set(nimbrel_have_inih ${NIMBREL_PROBE_INIH_FOUND})
+        pkg_check_modules(INIH QUIET IMPORTED_TARGET inih)
     endif()
-    if(NOT benchmark_FOUND OR NOT nimbrel_have_inih)
+    if(NOT benchmark_FOUND OR NOT INIH_FOUND)
         nimbrel_skip_part(NIMBREL_BUILD_BENCHMARKS "the benchmarks"
                           "Google Benchmark and inih (libbenchmark-dev libinih-dev pkg-config)")
     endif()
