@@ -19,7 +19,7 @@ std::size_t FloorParse(const char* text, std::size_t size, SysInfoRecord& record
 // Lookup floor: the length of the model, then one record's 496 bytes.
 std::size_t FloorLookup(const char* model, ServerParamRecord& params) noexcept;
 
-// Model list floor: the allocations and copies of a list of 91 names of
+// Model list floor: the allocations and copies of a list of NIMBREL_MODEL_COUNT names of
 // 20 bytes, then their release.
 std::int32_t FloorModelList() noexcept;
 

@@ -2,7 +2,8 @@
 // Device information texts the benchmarks parse: a one-channel camera, a
 // sixteen-channel video server with every preset set, a large text with
 // long and unusable lines mixed in, and texts of any size for the growth
-// table.  All are generated, so every run measures the same bytes.
+// table.  All are generated, so every run measures the same bytes.  And
+// the model strings the lookups are measured with.
 #pragma once
 
 #include <cstddef>
@@ -24,5 +25,12 @@ std::string SixteenChannelServerText();
 std::string MixedText(std::size_t size);
 
 inline constexpr std::size_t kLargeTextSize = std::size_t{1} << 20;
+
+// Models of the first and of the last model row, one rewritten through a
+// special prefix, and one no row begins (tests/bench checks each is so).
+inline constexpr const char* kEarlyRowModel = "KM5475-ABCD";
+inline constexpr const char* kLateRowModel = "QB2168-ABCD";
+inline constexpr const char* kSpecialModel = "QB5075-1H-NWPA";
+inline constexpr const char* kUnknownModel = "ZZ9999-ABCD";
 
 }  // namespace nimbrel::bench

@@ -18,7 +18,7 @@ const ServerParamRecord kFloorRow = [] {
     return row;
 }();
 
-constexpr std::size_t kListEntries = 91;
+constexpr std::size_t kListEntries = NIMBREL_MODEL_COUNT;
 constexpr std::size_t kListEntrySize = 20;
 
 }  // namespace

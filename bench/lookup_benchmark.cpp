@@ -8,16 +8,12 @@
 #include <string>
 
 #include "baselines.hpp"
+#include "bench_texts.hpp"
 #include "nimbrel.h"
 
 namespace nimbrel::bench {
 
 namespace {
-
-constexpr const char* kEarlyRowModel = "KM5475-ABCD";    // row 0
-constexpr const char* kLateRowModel = "QB2168-ABCD";     // row 90, the last
-constexpr const char* kSpecialModel = "QB5075-1H-NWPA";  // rewritten to its family code
-constexpr const char* kUnknownModel = "ZZ9999-ABCD";
 
 void ParamsNimbrel(benchmark::State& state, const char* model) {
     ServerParamRecord params{};

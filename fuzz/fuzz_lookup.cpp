@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue_tables.hpp"
+#include "data/catalogue_tables.hpp"
 #include "fuzz_check.hpp"
 #include "nimbrel.h"
 
@@ -67,7 +67,8 @@ std::vector<std::string> SupportedModels() {
     std::int32_t count = -1;
     NIMBREL_FUZZ_CHECK(Nimbrel_EnumerateSupportingMode(&list, &count) == NIMBREL_OK,
                        "the model list is made");
-    NIMBREL_FUZZ_CHECK(count == NIMBREL_MODEL_COUNT && list != nullptr, "the list has 91 entries");
+    NIMBREL_FUZZ_CHECK(count == NIMBREL_MODEL_COUNT && list != nullptr,
+                       "the list has NIMBREL_MODEL_COUNT entries");
     std::vector<std::string> models;
     for (std::int32_t i = 0; i < count; ++i) {
         const char* entry = list[i];
@@ -129,9 +130,9 @@ std::int32_t MapFriendlyName(const std::string& model, std::string& name) {
 }
 
 void CheckFriendlyName(const std::string& model, std::int32_t result, const std::string& name) {
-    const nimbrel::catalogue::SpecialPrefixRow* special = nullptr;
+    const nimbrel::data::SpecialPrefixRow* special = nullptr;
     if (model.size() >= 14) {
-        for (const auto& row : nimbrel::catalogue::SpecialPrefixTable) {
+        for (const auto& row : nimbrel::data::SpecialPrefixTable) {
             if (special == nullptr && BeginsWith(model, row.prefix)) {
                 special = &row;
             }

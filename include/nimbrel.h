@@ -246,11 +246,12 @@ NIMBREL_STATIC_ASSERT(offsetof(ServerParamRecord, auxValue5) == 492, sp_aux5);
  * Nimbrel_FreeFriendlyNameList, the mixed styles of the record fields)
  * stay as they are because hosts already code against them. */
 
-/* Makes a new list of the 91 supported model names, in catalogue order
- * (one name appears twice).  Each entry points to 20 bytes: the name, its
- * NUL and zeros.  On success stores the list in *list and 91 in *count and
- * returns NIMBREL_OK.  When memory runs out returns NIMBREL_E_OUT_OF_MEMORY,
- * frees everything it allocated and writes neither output.  The list
+/* Makes a new list of the NIMBREL_MODEL_COUNT supported model names, in
+ * catalogue order (one name appears twice).  Each entry points to 20 bytes:
+ * the name, its NUL and zeros.  On success stores the list in *list and
+ * NIMBREL_MODEL_COUNT in *count and returns NIMBREL_OK.  When memory runs
+ * out returns NIMBREL_E_OUT_OF_MEMORY, frees everything it allocated and
+ * writes neither output.  The list
  * belongs to the library: release it with Nimbrel_FreeFriendlyNameList. */
 NIMBREL_EXTERN int32_t NIMBREL_CALL Nimbrel_EnumerateSupportingMode(char*** list, int32_t* count);
 

@@ -3,29 +3,22 @@
 
 #include <cstring>
 
-#include "catalogue/catalogue_tables.hpp"
 #include "catalogue/model_index.hpp"
+#include "data/catalogue_tables.hpp"
+#include "data/limits.hpp"
+#include "data/table_text.hpp"
 
 namespace nimbrel::catalogue {
 
 namespace {
 
+using data::kFamilyCodeLength;
+using data::kFriendlyNameLength;
+using data::kSpecialPrefixLength;
+using data::kSpecialRewriteMinLength;
+
 // Characters taken from behind a special prefix.
 constexpr std::size_t kSpecialTailLength = kFriendlyNameLength - kFamilyCodeLength;
-
-static_assert(kSpecialRewriteMinLength == kSpecialPrefixLength + kSpecialTailLength);
-
-// A name of a model's first kFriendlyNameLength characters holds all of
-// every model row it begins with.
-constexpr bool NoModelIsLongerThanAName() {
-    for (const auto& row : ModelFamilyTable) {
-        if (TextLength(row.model) > kFriendlyNameLength) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(NoModelIsLongerThanAName());
 
 // Every name is written as 11 bytes and a NUL.  A lead byte that would have
 // been the last byte copied is written as a NUL, and the NUL behind the 11
@@ -42,7 +35,7 @@ std::int32_t DeriveFriendlyName(const char* model, char* out,
     const std::size_t length = BoundedTextLength(model, kSpecialRewriteMinLength);
 
     if (length >= kSpecialRewriteMinLength) {
-        for (const auto& row : SpecialPrefixTable) {
+        for (const auto& row : data::SpecialPrefixTable) {
             if (BeginsWith(model, row.prefix)) {
                 std::memcpy(out, row.family, kFamilyCodeLength);
                 const std::size_t tail =
@@ -57,7 +50,7 @@ std::int32_t DeriveFriendlyName(const char* model, char* out,
     if (length < kFriendlyNameLength) {
         return NIMBREL_E_NOT_FOUND;
     }
-    if (FindModelRow(model) == kNoModelRow) {
+    if (FindModelRowByPrefix(model) == kNoModelRow) {
         return NIMBREL_E_NOT_FOUND;
     }
     const std::size_t copied = CopyWholeCharacters(out, model, kFriendlyNameLength, isLeadByte);

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "data/table_text.hpp"
+
 namespace nimbrel::catalogue {
 
 namespace {
@@ -13,7 +15,7 @@ namespace {
 constexpr std::size_t kBucketKeyLength = 6;
 
 constexpr bool EveryModelHasTheKeyCharacters() {
-    for (const auto& row : ModelFamilyTable) {
+    for (const auto& row : data::ModelFamilyTable) {
         if (TextLength(row.model) < kBucketKeyLength) {
             return false;
         }
@@ -39,18 +41,18 @@ constexpr std::size_t BucketOf(const char* key) noexcept {
 // The rows of each bucket, in row order, laid end to end: bucket b holds
 // rows[first[b]] to rows[first[b + 1] - 1].
 struct Buckets {
-    std::array<std::uint8_t, kBuckets + 1> first;  // kModelFamilyRows < 256
-    std::array<std::uint8_t, kModelFamilyRows> rows;
+    std::array<std::uint8_t, kBuckets + 1> first;  // data::kModelFamilyRows < 256
+    std::array<std::uint8_t, data::kModelFamilyRows> rows;
 };
-static_assert(kModelFamilyRows < 256);
+static_assert(data::kModelFamilyRows < 256);
 
 constexpr Buckets MakeBuckets() {
     Buckets buckets{};
     std::size_t next = 0;
     for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
         buckets.first[bucket] = static_cast<std::uint8_t>(next);
-        for (std::size_t row = 0; row < kModelFamilyRows; ++row) {
-            if (BucketOf(ModelFamilyTable[row].model) == bucket) {
+        for (std::size_t row = 0; row < data::kModelFamilyRows; ++row) {
+            if (BucketOf(data::ModelFamilyTable[row].model) == bucket) {
                 buckets.rows[next++] = static_cast<std::uint8_t>(row);
             }
         }
@@ -78,12 +80,13 @@ constexpr bool BucketsAreShort() {
 static_assert(BucketsAreShort());
 
 // The first parameter row whose name is the family of each model row.
-constexpr std::array<std::uint8_t, kModelFamilyRows> MakeParamRowOfModel() {
-    std::array<std::uint8_t, kModelFamilyRows> rows{};
-    for (std::size_t model = 0; model < kModelFamilyRows; ++model) {
+constexpr std::array<std::uint8_t, data::kModelFamilyRows> MakeParamRowOfModel() {
+    std::array<std::uint8_t, data::kModelFamilyRows> rows{};
+    for (std::size_t model = 0; model < data::kModelFamilyRows; ++model) {
         std::size_t param = 0;
-        while (param < kFamilyParamRows &&
-               !TextEquals(FamilyParamTable[param].name, ModelFamilyTable[model].family)) {
+        while (
+            param < data::kFamilyParamRows &&
+            !TextEquals(data::FamilyParamTable[param].name, data::ModelFamilyTable[model].family)) {
             ++param;
         }
         rows[model] = static_cast<std::uint8_t>(param);
@@ -91,21 +94,21 @@ constexpr std::array<std::uint8_t, kModelFamilyRows> MakeParamRowOfModel() {
     return rows;
 }
 
-constexpr std::array<std::uint8_t, kModelFamilyRows> kParamRowOfModel = MakeParamRowOfModel();
+constexpr std::array<std::uint8_t, data::kModelFamilyRows> kParamRowOfModel = MakeParamRowOfModel();
 
 constexpr bool EveryModelHasAParamRow() {
     for (const std::uint8_t row : kParamRowOfModel) {
-        if (row >= kFamilyParamRows) {
+        if (row >= data::kFamilyParamRows) {
             return false;
         }
     }
     return true;
 }
-static_assert(kFamilyParamRows <= 255 && EveryModelHasAParamRow());
+static_assert(data::kFamilyParamRows <= 255 && EveryModelHasAParamRow());
 
 }  // namespace
 
-std::size_t FindModelRow(const char* name) noexcept {
+std::size_t FindModelRowByPrefix(const char* name) noexcept {
     for (std::size_t i = 0; i < kBucketKeyLength; ++i) {
         if (name[i] == '\0') {
             return kNoModelRow;  // shorter than every model
@@ -114,7 +117,7 @@ std::size_t FindModelRow(const char* name) noexcept {
     const std::size_t bucket = BucketOf(name);
     for (std::size_t i = kBucketsOfRows.first[bucket]; i < kBucketsOfRows.first[bucket + 1]; ++i) {
         const std::size_t row = kBucketsOfRows.rows[i];
-        if (BeginsWith(name, ModelFamilyTable[row].model)) {
+        if (BeginsWith(name, data::ModelFamilyTable[row].model)) {
             return row;
         }
     }
@@ -122,7 +125,7 @@ std::size_t FindModelRow(const char* name) noexcept {
 }
 
 const ServerParamRecord& FamilyParamsOfModelRow(std::size_t modelRow) noexcept {
-    return FamilyParamTable[kParamRowOfModel[modelRow]];
+    return data::FamilyParamTable[kParamRowOfModel[modelRow]];
 }
 
 }  // namespace nimbrel::catalogue

@@ -9,16 +9,17 @@
 
 #include <cstddef>
 
-#include "catalogue/catalogue_tables.hpp"
+#include "data/catalogue_tables.hpp"
 
 namespace nimbrel::catalogue {
 
-// What FindModelRow returns when no row matches.
-inline constexpr std::size_t kNoModelRow = kModelFamilyRows;
+// What FindModelRowByPrefix returns when no row matches.
+inline constexpr std::size_t kNoModelRow = data::kModelFamilyRows;
 
-// The first row of ModelFamilyTable whose model begins name, or
-// kNoModelRow.  name is not read past its NUL.
-std::size_t FindModelRow(const char* name) noexcept;
+// The first row of ModelFamilyTable whose model prefix begins name, or
+// kNoModelRow.  name is taken as it is (no friendly name is derived from
+// it) and is not read past its NUL.
+std::size_t FindModelRowByPrefix(const char* name) noexcept;
 
 // The parameter row of the family that model row modelRow names.
 const ServerParamRecord& FamilyParamsOfModelRow(std::size_t modelRow) noexcept;

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "catalogue/catalogue_tables.hpp"
+#include "data/catalogue_tables.hpp"
+#include "data/table_text.hpp"
 #include "nimbrel.h"
 
 namespace nimbrel::catalogue {
@@ -22,7 +23,7 @@ constexpr ListAllocator kStandardAllocator{StandardAllocate, StandardRelease};
 
 // Releases every non-null entry and then the array itself.
 void ReleaseEntries(char** entries, const ListAllocator& allocator) noexcept {
-    for (std::size_t i = 0; i < kModelFamilyRows; ++i) {
+    for (std::size_t i = 0; i < data::kModelFamilyRows; ++i) {
         if (entries[i] != nullptr) {
             allocator.release(entries[i]);
         }
@@ -38,25 +39,27 @@ const ListAllocator& StandardListAllocator() noexcept {
 
 std::int32_t MakeModelList(char*** list, std::int32_t* count,
                            const ListAllocator& allocator) noexcept {
-    auto** entries = static_cast<char**>(allocator.allocate(kModelFamilyRows * sizeof(char*)));
+    auto** entries =
+        static_cast<char**>(allocator.allocate(data::kModelFamilyRows * sizeof(char*)));
     if (entries == nullptr) {
         return NIMBREL_E_OUT_OF_MEMORY;
     }
-    for (std::size_t i = 0; i < kModelFamilyRows; ++i) {
+    for (std::size_t i = 0; i < data::kModelFamilyRows; ++i) {
         entries[i] = nullptr;
     }
-    for (std::size_t i = 0; i < kModelFamilyRows; ++i) {
+    for (std::size_t i = 0; i < data::kModelFamilyRows; ++i) {
         auto* entry = static_cast<char*>(allocator.allocate(NIMBREL_MODEL_NAME_SIZE));
         if (entry == nullptr) {
             ReleaseEntries(entries, allocator);
             return NIMBREL_E_OUT_OF_MEMORY;
         }
         std::memset(entry, 0, NIMBREL_MODEL_NAME_SIZE);
-        std::memcpy(entry, ModelFamilyTable[i].model, TextLength(ModelFamilyTable[i].model));
+        std::memcpy(entry, data::ModelFamilyTable[i].model,
+                    TextLength(data::ModelFamilyTable[i].model));
         entries[i] = entry;
     }
     *list = entries;
-    *count = static_cast<std::int32_t>(kModelFamilyRows);
+    *count = static_cast<std::int32_t>(data::kModelFamilyRows);
     return NIMBREL_OK;
 }
 

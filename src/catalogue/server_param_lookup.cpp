@@ -4,31 +4,17 @@
 #include <cstdint>
 #include <cstring>
 
-#include "catalogue/catalogue_tables.hpp"
 #include "catalogue/model_index.hpp"
+#include "data/catalogue_tables.hpp"
+#include "data/limits.hpp"
+#include "data/table_text.hpp"
 
 namespace nimbrel::catalogue {
 
 namespace {
 
-// Every table text is terminated inside its field, so a copy of its text
-// and NUL stays inside the field too.
-constexpr bool EveryTableTextIsTerminated() {
-    for (const ServerParamRecord& row : FamilyParamTable) {
-        for (const PathField& path : kPathFields) {
-            if (!IsZeroPadded(row.*path.field)) {
-                return false;
-            }
-        }
-        if (!IsZeroPadded(row.auxText)) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(EveryTableTextIsTerminated());
-
-// A table text and its NUL; the bytes of the field behind the NUL stay as
+// A table text and its NUL (every one is terminated inside its field:
+// data/catalogue_table_checks.cpp); the bytes of the field behind the NUL stay as
 // the caller had them.  Eight bytes at a time while they hold no NUL (the
 // table's field is read whole words within its N bytes), then byte by byte
 // up to and including the NUL: a dozen short texts cost less this way than
@@ -55,7 +41,7 @@ void CopyText(char (&dst)[N], const char (&src)[N]) noexcept {
 
 std::int32_t LookupServerParams(const char* friendlyName, ServerParamRecord* params,
                                 LeadBytePredicate isLeadByte) noexcept {
-    const std::size_t modelRow = FindModelRow(friendlyName);
+    const std::size_t modelRow = FindModelRowByPrefix(friendlyName);
     if (modelRow == kNoModelRow) {
         return NIMBREL_E_NOT_FOUND;
     }
@@ -63,11 +49,12 @@ std::int32_t LookupServerParams(const char* friendlyName, ServerParamRecord* par
 
     // A name that fits is stored byte for byte as passed in; only the cut
     // of a longer one keeps its characters whole.
-    std::size_t nameLength = BoundedTextLength(friendlyName, kRecordNameLength + 1);
-    if (nameLength <= kRecordNameLength) {
+    std::size_t nameLength = BoundedTextLength(friendlyName, data::kRecordNameLength + 1);
+    if (nameLength <= data::kRecordNameLength) {
         std::memcpy(params->name, friendlyName, nameLength);
     } else {
-        nameLength = CopyWholeCharacters(params->name, friendlyName, kRecordNameLength, isLeadByte);
+        nameLength =
+            CopyWholeCharacters(params->name, friendlyName, data::kRecordNameLength, isLeadByte);
     }
     params->name[nameLength] = '\0';
 
@@ -77,7 +64,7 @@ std::int32_t LookupServerParams(const char* friendlyName, ServerParamRecord* par
     params->doNumber = row.doNumber;
     params->videoCodecMask = row.videoCodecMask;
     params->audioCodecMask = row.audioCodecMask;
-    for (const PathField& path : kPathFields) {
+    for (const data::PathField& path : data::kPathFields) {
         CopyText(params->*path.field, row.*path.field);
     }
     params->auxValue1 = row.auxValue1;

@@ -5,6 +5,7 @@
 #include "catalogue/model_list.hpp"
 #include "catalogue/server_param_lookup.hpp"
 #include "common/code_page.hpp"
+#include "data/limits.hpp"
 #include "nimbrel.h"
 
 using namespace nimbrel::catalogue;
@@ -20,7 +21,7 @@ int32_t NIMBREL_CALL Nimbrel_GetParamForServerByFriendlyName(const char* friendl
 }
 
 int32_t NIMBREL_CALL Nimbrel_GetParamForServer(const char* deviceModel, ServerParamRecord* params) {
-    char friendlyName[kFriendlyNameBufferSize] = {};
+    char friendlyName[nimbrel::data::kFriendlyNameBufferSize] = {};
     const std::int32_t derived = DeriveFriendlyName(deviceModel, friendlyName, IsSystemLeadByte);
     if (derived < 0) {
         return derived;

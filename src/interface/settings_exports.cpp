@@ -9,31 +9,31 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/table_text.hpp"
+#include "data/limits.hpp"
+#include "data/table_text.hpp"
 #include "nimbrel.h"
 
 namespace {
 
-constexpr std::size_t kMaxPathLength = NIMBREL_DATA_FILE_PATH_SIZE - 1;
+using nimbrel::data::kMaxDataFilePathLength;
 
 // Every byte behind the stored characters is zero, so the text is always
-// terminated and no remnant of a longer, earlier path survives.
-char g_pathText[NIMBREL_DATA_FILE_PATH_SIZE] = {};
-// Set by the first store, never cleared.
-std::int32_t g_pathSet = 0;
+// terminated and no remnant of a longer, earlier path survives.  Before
+// the first store it is empty, which reads as no path stored, as does an
+// empty path stored.
+char g_pathText[kMaxDataFilePathLength + 1] = {};
 
 }  // namespace
 
 int32_t NIMBREL_CALL Nimbrel_SetDataFilePath(const char* path) {
     std::memset(g_pathText, 0, sizeof g_pathText);
-    std::memcpy(g_pathText, path, nimbrel::BoundedTextLength(path, kMaxPathLength));
-    g_pathSet = 1;
+    std::memcpy(g_pathText, path, nimbrel::BoundedTextLength(path, kMaxDataFilePathLength));
     return NIMBREL_OK;
 }
 
 int32_t NIMBREL_CALL Nimbrel_GetDataFilePath(char* path) {
-    const std::size_t length = nimbrel::BoundedTextLength(g_pathText, kMaxPathLength);
-    if (g_pathSet == 0 || length == 0) {
+    const std::size_t length = nimbrel::BoundedTextLength(g_pathText, kMaxDataFilePathLength);
+    if (length == 0) {
         return NIMBREL_E_NOT_FOUND;
     }
     std::memcpy(path, g_pathText, length + 1);

@@ -1,95 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The 17 keys of a device's text, the forms in which each is accepted, and
-// the Model line that fixes the channel count those forms depend on.
+// Matching a key of a device's text to its row of the key table
+// (data/key_table.hpp), the forms in which each row accepts it, and the
+// Model line that fixes the channel count those forms depend on.
 #pragma once
 
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <string_view>
 
-#include "core/nimbrel_core.hpp"
+#include "data/key_table.hpp"
 #include "nimbrel.h"
 #include "sysinfo/sysinfo_lines.hpp"
-#include "sysinfo/sysinfo_record.hpp"
 
 namespace nimbrel::sysinfo {
-
-// The store kinds and key forms are the core's: its tools read the same
-// columns of the same table.
-using core::KeyForm;
-using core::StoreKind;
-using enum core::KeyForm;
-using enum core::StoreKind;
-
-// Where in SysInfoRecord a row's value goes: the field's offset and size
-// (of one entry, for a per-channel field), and the bytes from one channel's
-// entry to the next and from one preset slot to the next (0 for a field a
-// key form without digits writes).
-struct FieldPlace {
-    std::uint16_t offset;
-    std::uint16_t size;
-    std::uint16_t channelStride;
-    std::uint16_t presetStride;
-};
-
-constexpr FieldPlace Single(std::size_t offset, std::size_t size) noexcept {
-    return {static_cast<std::uint16_t>(offset), static_cast<std::uint16_t>(size), 0, 0};
-}
-constexpr FieldPlace PerChannel(std::size_t offset, std::size_t entry) noexcept {
-    return {static_cast<std::uint16_t>(offset), static_cast<std::uint16_t>(entry),
-            static_cast<std::uint16_t>(entry), 0};
-}
-constexpr FieldPlace PerChannelPreset(std::size_t offset, std::size_t channel,
-                                      std::size_t slot) noexcept {
-    return {static_cast<std::uint16_t>(offset), static_cast<std::uint16_t>(slot),
-            static_cast<std::uint16_t>(channel), static_cast<std::uint16_t>(slot)};
-}
-
-// The first five columns are the key table as the devices' texts define
-// it; field and tokens say where the value is stored.
-struct SysInfoKeyRow {
-    char keyName[24];
-    std::int32_t nameLength;
-    StoreKind storeKind;
-    KeyForm keyForm;
-    std::int32_t copyLength;  // bytes copied for texts; -1 otherwise
-    FieldPlace field;
-    TokenTable tokens;  // StoreTokenSet rows: the row's tokens; otherwise none
-};
-
-using R = SysInfoRecord;
-
-// One row per line, as transcribed.
-// clang-format off
-inline constexpr SysInfoKeyRow SysInfoKeyTable[] = {
-    {"Model", 5, StoreModel, KeyExact, 40, Single(offsetof(R, Model), sizeof(R::Model)), {}},  // 0
-    {"HostName", 8, StoreText, KeyExact, 32, Single(offsetof(R, HostName), sizeof(R::HostName)), {}},  // 1
-    {"Location", 8, StoreText, KeyChannel, 32, PerChannel(offsetof(R, Location), sizeof(R::Location[0])), {}},  // 2
-    {"CapVersion", 10, StoreVersion, KeyExact, -1, Single(offsetof(R, CapVersion), sizeof(R::CapVersion)), {}},  // 3
-    {"Event", 5, StoreInteger, KeyExact, -1, Single(offsetof(R, Event), sizeof(R::Event)), {}},  // 4
-    {"RTSPPort", 8, StoreInteger, KeyExact, -1, Single(offsetof(R, RTSPPort), sizeof(R::RTSPPort)), {}},  // 5
-    {"RTSPAccessName", 14, StoreText, KeyExact, 256, Single(offsetof(R, RTSPAccessName), sizeof(R::RTSPAccessName)), {}},  // 6
-    {"Preset", 6, StoreText, KeyChannelPreset, 32, PerChannelPreset(offsetof(R, Preset), sizeof(R::Preset[0]), sizeof(R::Preset[0][0])), {}},  // 7
-    {"PTZEnabled", 10, StoreInteger, KeyChannel, -1, PerChannel(offsetof(R, PTZEnabled), sizeof(R::PTZEnabled[0])), {}},  // 8
-    {"CameraNumber", 12, StoreInteger, KeyExact, -1, Single(offsetof(R, CameraNumber), sizeof(R::CameraNumber)), {}},  // 9
-    {"UartNumber", 10, StoreInteger, KeyExact, -1, Single(offsetof(R, UartNumber), sizeof(R::UartNumber)), {}},  // 10
-    {"DINumber", 8, StoreInteger, KeyExact, -1, Single(offsetof(R, DINumber), sizeof(R::DINumber)), {}},  // 11
-    {"DONumber", 8, StoreInteger, KeyExact, -1, Single(offsetof(R, DONumber), sizeof(R::DONumber)), {}},  // 12
-    {"VideoCodec", 10, StoreTokenSet, KeyExact, -1, Single(offsetof(R, VideoCodec), sizeof(R::VideoCodec)), kVideoCodecTokens},  // 13
-    {"AudioCodec", 10, StoreTokenSet, KeyExact, -1, Single(offsetof(R, AudioCodec), sizeof(R::AudioCodec)), kAudioCodecTokens},  // 14
-    {"MotionDetectionMethod", 21, StoreInteger, KeyExact, -1, Single(offsetof(R, MotionDetectionMethod), sizeof(R::MotionDetectionMethod)), {}},  // 15
-    {"StreamingProtocol", 17, StoreTokenSet, KeyExact, -1, Single(offsetof(R, StreamingProtocol), sizeof(R::StreamingProtocol)), kStreamingProtocolTokens},  // 16
-};
-// clang-format on
-
-inline constexpr std::size_t kSysInfoKeyRows = std::size(SysInfoKeyTable);
-
-// Model, the one row the first pass reads and the second passes over.
-inline constexpr std::size_t kModelRow = 0;
-static_assert(SysInfoKeyTable[kModelRow].storeKind == StoreModel);
 
 // The channel and preset a per-channel key names.
 struct KeyIndices {
@@ -133,12 +58,11 @@ namespace detail {
 // Walking a byte's bits upwards visits its rows in table order, so the
 // first row that matches is the one a scan of the whole table finds.
 using RowMask = std::uint32_t;
-static_assert(kSysInfoKeyRows <= 32);
 
 constexpr std::array<RowMask, 256> MakeRowsByFirstByte() {
     std::array<RowMask, 256> rows{};
-    for (std::size_t i = kModelRow + 1; i < kSysInfoKeyRows; ++i) {
-        rows[static_cast<unsigned char>(SysInfoKeyTable[i].keyName[0])] |= RowMask{1} << i;
+    for (std::size_t i = data::kModelRow + 1; i < data::kSysInfoKeyRows; ++i) {
+        rows[static_cast<unsigned char>(data::SysInfoKeyTable[i].keyName[0])] |= RowMask{1} << i;
     }
     return rows;
 }
@@ -167,13 +91,13 @@ inline bool HasSuffixLength(std::string_view key, std::size_t nameLength,
 
 // The first of rows 1 to 16 whose keyName begins key, or null.  Row 0,
 // Model, is read only by the first pass.
-inline const SysInfoKeyRow* FindSysInfoKey(std::string_view key) noexcept {
+inline const data::SysInfoKeyRow* FindSysInfoKey(std::string_view key) noexcept {
     if (key.empty()) {
         return nullptr;
     }
     for (detail::RowMask rows = detail::kRowsByFirstByte[static_cast<unsigned char>(key[0])];
          rows != 0; rows &= rows - 1) {
-        const SysInfoKeyRow& row = SysInfoKeyTable[std::countr_zero(rows)];
+        const data::SysInfoKeyRow& row = data::SysInfoKeyTable[std::countr_zero(rows)];
         const auto nameLength = static_cast<std::size_t>(row.nameLength);
         if (key.size() >= nameLength && detail::HasPrefix(key, row.keyName, nameLength)) {
             return &row;
@@ -185,13 +109,13 @@ inline const SysInfoKeyRow* FindSysInfoKey(std::string_view key) noexcept {
 // Tells whether row's key form accepts key under channelCount, and sets
 // indices to the channel and preset it names.  A count of 1 takes bare
 // per-channel keys, 2 or more takes them with a channel digit, 0 none.
-inline bool CheckKeyForm(std::string_view key, const SysInfoKeyRow& row, std::int32_t channelCount,
-                         KeyIndices& indices) noexcept {
+inline bool CheckKeyForm(std::string_view key, const data::SysInfoKeyRow& row,
+                         std::int32_t channelCount, KeyIndices& indices) noexcept {
     const auto n = static_cast<std::size_t>(row.nameLength);
     const char* suffix = key.data() + n;  // read only where the length shows it is there
     switch (row.keyForm) {
-        case KeyExact: return detail::HasSuffixLength(key, n, 0);
-        case KeyChannel:
+        case data::KeyExact: return detail::HasSuffixLength(key, n, 0);
+        case data::KeyChannel:
             if (channelCount == 1) {
                 indices.channel = 0;
                 return detail::HasSuffixLength(key, n, 0);
@@ -202,7 +126,7 @@ inline bool CheckKeyForm(std::string_view key, const SysInfoKeyRow& row, std::in
                 return true;
             }
             return false;
-        case KeyChannelPreset:
+        case data::KeyChannelPreset:
             if (channelCount == 1 && detail::HasSuffixLength(key, n, 1) &&
                 IsDecimalDigit(suffix[0])) {
                 indices.channel = 0;

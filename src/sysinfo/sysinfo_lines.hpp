@@ -8,17 +8,10 @@
 #include <cstddef>
 #include <string_view>
 
-#include "core/nimbrel_core.hpp"
+#include "data/limits.hpp"
 #include "sysinfo/sysinfo_scan.hpp"
 
 namespace nimbrel::sysinfo {
-
-// Characters of the longest usable line; a line of one more or longer is
-// skipped whole.  (The device's line buffer holds 300 bytes: 298
-// characters, and room for the one that tells a longer line.)
-inline constexpr std::size_t kMaxLineLength = core::kMaxLineLength;
-// Characters of the longest key that is taken.
-inline constexpr std::size_t kMaxKeyLength = core::kMaxKeyLength;
 
 // Space and horizontal tab; nothing else is trimmed.
 constexpr bool IsBlank(char c) noexcept {
@@ -72,7 +65,7 @@ inline std::string_view TrimmedKey(const char* line, std::size_t equals) noexcep
 // can name it.
 inline LineSplit SplitLine(const char* line, LineScan scan, KeyValue& out) noexcept {
     const bool hasEquals = scan.equals < scan.length;
-    if (scan.length > kMaxLineLength) {
+    if (scan.length > data::kMaxLineLength) {
         if (hasEquals) {
             out.key = TrimmedKey(line, scan.equals);
         }
@@ -82,7 +75,7 @@ inline LineSplit SplitLine(const char* line, LineScan scan, KeyValue& out) noexc
         return LineSplit::NoEquals;
     }
     out.key = TrimmedKey(line, scan.equals);
-    if (out.key.empty() || out.key.size() > kMaxKeyLength) {
+    if (out.key.empty() || out.key.size() > data::kMaxKeyLength) {
         return LineSplit::KeyUnusable;
     }
     std::size_t valueBegin = scan.equals + 1;

@@ -25,12 +25,12 @@ namespace nimbrel::sysinfo {
 namespace {
 
 constexpr std::string_view kModelKey(
-    SysInfoKeyTable[kModelRow].keyName,
-    static_cast<std::size_t>(SysInfoKeyTable[kModelRow].nameLength));
+    data::SysInfoKeyTable[data::kModelRow].keyName,
+    static_cast<std::size_t>(data::SysInfoKeyTable[data::kModelRow].nameLength));
 
 // What the report keeps while the passes run.
 struct Explainer {
-    core::LineReport line{};
+    LineReport line{};
     DroppedPieces dropped;
     std::size_t lastModelOffset = std::string_view::npos;  // of the last usable Model line
 };
@@ -67,15 +67,15 @@ std::int32_t ReadModelLines(std::string_view text, SysInfoRecord& record,
 }
 
 // The reason a line that did not split is not used.
-constexpr core::Reason ReasonOf(LineSplit split) noexcept {
+constexpr Reason ReasonOf(LineSplit split) noexcept {
     switch (split) {
-        case LineSplit::TooLong: return core::Reason::LineTooLong;
-        case LineSplit::NoEquals: return core::Reason::NoEquals;
-        case LineSplit::KeyUnusable: return core::Reason::KeyUnusable;
-        case LineSplit::BlankValue: return core::Reason::BlankValue;
+        case LineSplit::TooLong: return Reason::LineTooLong;
+        case LineSplit::NoEquals: return Reason::NoEquals;
+        case LineSplit::KeyUnusable: return Reason::KeyUnusable;
+        case LineSplit::BlankValue: return Reason::BlankValue;
         case LineSplit::Split: break;
     }
-    return core::Reason::None;
+    return Reason::None;
 }
 
 // Takes a split line when its key is one of rows 1 to 16 in a form
@@ -83,29 +83,29 @@ constexpr core::Reason ReasonOf(LineSplit split) noexcept {
 template <bool kExplain>
 void ReadOtherLine(const KeyValue& kv, std::int32_t channelCount, SysInfoRecord& record,
                    Explainer* explainer) noexcept {
-    const SysInfoKeyRow* row = FindSysInfoKey(kv.key);
+    const data::SysInfoKeyRow* row = FindSysInfoKey(kv.key);
     if (row == nullptr) {
         if constexpr (kExplain) {
-            explainer->line.reason = core::Reason::UnknownKey;
+            explainer->line.reason = Reason::UnknownKey;
         }
         return;
     }
     KeyIndices indices;
     const bool accepted = CheckKeyForm(kv.key, *row, channelCount, indices);
     if constexpr (kExplain) {
-        explainer->line.keyRow = static_cast<std::size_t>(row - SysInfoKeyTable);
+        explainer->line.keyRow = static_cast<std::size_t>(row - data::SysInfoKeyTable);
         if (!accepted) {
-            explainer->line.reason = core::Reason::FormNotAllowed;
+            explainer->line.reason = Reason::FormNotAllowed;
             return;
         }
         explainer->line.channel = indices.channel;
         explainer->line.preset = indices.preset;
         if (!StoreSysInfoValue(kv.value, *row, indices, record, &explainer->dropped)) {
-            explainer->line.reason = core::Reason::ValueNotConverted;
+            explainer->line.reason = Reason::ValueNotConverted;
             return;
         }
         explainer->line.verdict =
-            explainer->dropped.count == 0 ? core::Verdict::Used : core::Verdict::UsedInPart;
+            explainer->dropped.count == 0 ? Verdict::Used : Verdict::UsedInPart;
     } else if (accepted) {
         static_cast<void>(StoreSysInfoValue(kv.value, *row, indices, record));
     }
@@ -116,7 +116,7 @@ void ReadOtherLine(const KeyValue& kv, std::int32_t channelCount, SysInfoRecord&
 // explainer, every line is reported, Model lines with what pass 1 did.
 template <bool kExplain>
 void ReadOtherLines(std::string_view text, std::int32_t channelCount, SysInfoRecord& record,
-                    Explainer* explainer, core::LineVisitor visit, void* context) noexcept {
+                    Explainer* explainer, LineVisitor visit, void* context) noexcept {
     const char* const end = text.data() + text.size();
     std::size_t offset = 0;
     std::size_t number = 0;
@@ -126,33 +126,33 @@ void ReadOtherLines(std::string_view text, std::int32_t channelCount, SysInfoRec
         KeyValue kv;
         const LineSplit split = SplitLine(line, scan, kv);
         if constexpr (kExplain) {
-            core::LineReport& report = explainer->line;
-            const core::LineReport keep = report;  // the fields that hold for every line
-            report = core::LineReport{};
+            LineReport& report = explainer->line;
+            const LineReport keep = report;  // the fields that hold for every line
+            report = LineReport{};
             report.channelCount = keep.channelCount;
             report.modelLine = keep.modelLine;
             report.number = ++number;
             report.offset = offset;
             report.length = scan.length;
-            report.verdict = core::Verdict::NotUsed;
+            report.verdict = Verdict::NotUsed;
             explainer->dropped.count = 0;
             report.key = kv.key;
             if (scan.length == 0) {
-                report.verdict = core::Verdict::Empty;
+                report.verdict = Verdict::Empty;
             } else if (split != LineSplit::Split) {
                 report.reason = ReasonOf(split);
             } else if (kv.key == kModelKey) {
-                report.keyRow = kModelRow;
+                report.keyRow = data::kModelRow;
                 if (ModelValueIsStored(kv.value)) {
-                    report.verdict = core::Verdict::Used;
+                    report.verdict = Verdict::Used;
                 } else {
-                    report.reason = core::Reason::ModelTooLong;
+                    report.reason = Reason::ModelTooLong;
                 }
             } else {
                 ReadOtherLine<true>(kv, channelCount, record, explainer);
             }
-            report.dropped = std::span<const core::DroppedPiece>(explainer->dropped.pieces,
-                                                                 explainer->dropped.count);
+            report.dropped =
+                std::span<const DroppedPiece>(explainer->dropped.pieces, explainer->dropped.count);
             visit(report, context);
         } else if (split == LineSplit::Split) {
             ReadOtherLine<false>(kv, channelCount, record, nullptr);
@@ -183,8 +183,8 @@ void ParseSysInfo(const char* text, SysInfoRecord& record) noexcept {
     ReadOtherLines<false>(whole, channelCount, record, nullptr, nullptr, nullptr);
 }
 
-core::TextReport ExplainSysInfo(const char* text, SysInfoRecord& record, core::LineVisitor visit,
-                                void* context) noexcept {
+TextReport ExplainSysInfo(const char* text, SysInfoRecord& record, LineVisitor visit,
+                          void* context) noexcept {
     InitSysInfoRecord(record);
     const std::string_view whole(text);
     Explainer explainer;

@@ -3,8 +3,8 @@
 // what became of each line.  Both run the same per-line code.
 #pragma once
 
-#include "core/nimbrel_core.hpp"
 #include "nimbrel.h"
+#include "sysinfo/sysinfo_report.hpp"
 
 namespace nimbrel::sysinfo {
 
@@ -13,7 +13,7 @@ namespace nimbrel::sysinfo {
 void ParseSysInfo(const char* text, SysInfoRecord& record) noexcept;
 
 // The same parse, calling visit for every line in text order.
-core::TextReport ExplainSysInfo(const char* text, SysInfoRecord& record, core::LineVisitor visit,
-                                void* context) noexcept;
+TextReport ExplainSysInfo(const char* text, SysInfoRecord& record, LineVisitor visit,
+                          void* context) noexcept;
 
 }  // namespace nimbrel::sysinfo

@@ -8,14 +8,14 @@
 #include <iterator>
 #include <limits>
 
-#include "sysinfo/sysinfo_record.hpp"
+#include "data/limits.hpp"
+#include "sysinfo/sysinfo_lines.hpp"
 
 namespace nimbrel::sysinfo {
 
 namespace {
 
 constexpr std::int32_t kIntegerLimit = std::numeric_limits<std::int32_t>::max();
-constexpr std::size_t kMaxVersionDigits = 4;
 
 bool AllDecimalDigits(std::string_view value) noexcept {
     for (const char c : value) {
@@ -64,7 +64,7 @@ bool StoreIntegerValue(std::string_view value, char* field) noexcept {
 // Up to four digits: the first two (or one) are the major number, the
 // next two (or one) the minor; stored as (major << 16) + minor.
 bool StoreVersionValue(std::string_view value, char* field) noexcept {
-    if (value.size() > kMaxVersionDigits || !AllDecimalDigits(value)) {
+    if (value.size() > data::kMaxVersionDigits || !AllDecimalDigits(value)) {
         return false;
     }
     std::int32_t major = 0;
@@ -80,12 +80,12 @@ bool StoreVersionValue(std::string_view value, char* field) noexcept {
 // The bit of the token that the trimmed piece equals, or 0.  Only the
 // tokens of the piece's length are compared, in row order; an empty piece
 // matches none, as every token has a character.
-std::int32_t TokenBit(std::string_view piece, const TokenTable& tokens) noexcept {
+std::int32_t TokenBit(std::string_view piece, const data::TokenTable& tokens) noexcept {
     if (piece.size() >= std::size(tokens.rowsOfLength)) {
         return 0;  // longer than any token
     }
     for (unsigned rows = tokens.rowsOfLength[piece.size()]; rows != 0; rows &= rows - 1) {
-        const TokenRow& row = tokens.rows[std::countr_zero(rows)];
+        const data::TokenRow& row = tokens.rows[static_cast<std::size_t>(std::countr_zero(rows))];
         std::size_t i = 0;
         while (i < piece.size() && piece[i] == row.token[i]) {
             ++i;
@@ -99,8 +99,8 @@ std::int32_t TokenBit(std::string_view piece, const TokenTable& tokens) noexcept
 
 // Comma-separated tokens, each trimmed; the set of their bits joins the
 // field's.  The set is a set: a repeated token changes nothing.  A piece
-// of more than kTokenPieceSize characters before trimming matches nothing.
-bool StoreTokenSetValue(std::string_view value, const TokenTable& tokens, char* field,
+// of more than data::kMaxTokenPieceLength characters before trimming matches nothing.
+bool StoreTokenSetValue(std::string_view value, const data::TokenTable& tokens, char* field,
                         DroppedPieces* dropped) noexcept {
     std::int32_t bits = LoadInteger(field);
     for (;;) {
@@ -109,23 +109,20 @@ bool StoreTokenSetValue(std::string_view value, const TokenTable& tokens, char* 
         const std::size_t comma = value.find(',');
         const std::string_view piece(value.data(),
                                      comma == std::string_view::npos ? value.size() : comma);
-        if (piece.size() <= kTokenPieceSize) {
+        const bool fits = piece.size() <= data::kMaxTokenPieceLength;
+        if (fits || dropped != nullptr) {
             std::size_t begin = 0;
             std::size_t end = piece.size();
             TrimBlanks(piece.data(), begin, end);
             const std::string_view trimmed(piece.data() + begin, end - begin);
-            const std::int32_t bit = TokenBit(trimmed, tokens);
+            const std::int32_t bit = fits ? TokenBit(trimmed, tokens) : 0;
             bits |= bit;
-            if (bit == 0 && !trimmed.empty() && dropped != nullptr) {
-                dropped->pieces[dropped->count++] = {trimmed,
-                                                     trimmed.size() > core::kMaxTokenLength};
+            // A piece too long before trimming is reported even when it
+            // is blanks only; an empty piece ("A,,B") is no fault.
+            if (bit == 0 && dropped != nullptr && (!fits || !trimmed.empty())) {
+                dropped->pieces[dropped->count++] = {
+                    trimmed, !fits || trimmed.size() > data::kMaxTokenLength};
             }
-        } else if (dropped != nullptr) {
-            std::size_t begin = 0;
-            std::size_t end = piece.size();
-            TrimBlanks(piece.data(), begin, end);
-            dropped->pieces[dropped->count++] = {
-                std::string_view(piece.data() + begin, end - begin), true};
         }
         if (comma == std::string_view::npos) {
             SaveInteger(field, bits);
@@ -140,20 +137,20 @@ bool StoreTokenSetValue(std::string_view value, const TokenTable& tokens, char* 
 // The row's field is its place in the record, moved on to the entry of the
 // channel and preset slot the key named; the row's store kind picks the
 // conversion.
-bool StoreSysInfoValue(std::string_view value, const SysInfoKeyRow& row, KeyIndices indices,
+bool StoreSysInfoValue(std::string_view value, const data::SysInfoKeyRow& row, KeyIndices indices,
                        SysInfoRecord& record, DroppedPieces* dropped) noexcept {
-    const FieldPlace& place = row.field;
+    const data::FieldPlace& place = row.field;
     char* field = reinterpret_cast<char*>(&record) + place.offset +
                   static_cast<std::size_t>(indices.channel) * place.channelStride +
                   static_cast<std::size_t>(indices.preset) * place.presetStride;
     switch (row.storeKind) {
-        case StoreText:
+        case data::StoreText:
             StoreTextValue(value, static_cast<std::size_t>(row.copyLength), field);
             return true;
-        case StoreInteger: return StoreIntegerValue(value, field);
-        case StoreVersion: return StoreVersionValue(value, field);
-        case StoreTokenSet: return StoreTokenSetValue(value, row.tokens, field, dropped);
-        case StoreModel: break;  // Model lines are stored by the first pass only
+        case data::StoreInteger: return StoreIntegerValue(value, field);
+        case data::StoreVersion: return StoreVersionValue(value, field);
+        case data::StoreTokenSet: return StoreTokenSetValue(value, row.tokens, field, dropped);
+        case data::StoreModel: break;  // Model lines are stored by the first pass only
     }
     return false;
 }

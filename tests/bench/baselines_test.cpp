@@ -11,6 +11,8 @@
 
 #include "baselines.hpp"
 #include "bench_texts.hpp"
+#include "catalogue/model_index.hpp"
+#include "data/catalogue_tables.hpp"
 #include "nimbrel.h"
 #include "support/pattern_buffers.hpp"
 
@@ -29,6 +31,30 @@ void ExpectSameBytes(const SysInfoRecord& library, const SysInfoRecord& baseline
     const auto* b = reinterpret_cast<const unsigned char*>(&baseline);
     const auto [at, unused] = std::mismatch(a, a + sizeof library, b);
     EXPECT_EQ(at, a + sizeof library) << "first differing byte at offset " << (at - a);
+}
+
+// The model row a lookup of model resolves through, or kNoModelRow.
+std::size_t RowOfModel(const char* model) {
+    char name[NIMBREL_FRIENDLY_NAME_SIZE] = {};
+    if (Nimbrel_GetMappingFriendlyName(model, name) != NIMBREL_OK) {
+        return nimbrel::catalogue::kNoModelRow;
+    }
+    return nimbrel::catalogue::FindModelRowByPrefix(name);
+}
+
+// Each lookup benchmark measures the case its name says: the first and the
+// last model row, a special prefix, a miss.
+TEST(LookupBenchmarks, EachModelIsTheCaseItsGroupNames) {
+    EXPECT_EQ(RowOfModel(nimbrel::bench::kEarlyRowModel), 0U);
+    EXPECT_EQ(RowOfModel(nimbrel::bench::kLateRowModel), nimbrel::data::kModelFamilyRows - 1);
+    EXPECT_EQ(RowOfModel(nimbrel::bench::kUnknownModel), nimbrel::catalogue::kNoModelRow);
+    bool special = false;
+    for (const nimbrel::data::SpecialPrefixRow& row : nimbrel::data::SpecialPrefixTable) {
+        special =
+            special || std::string_view(nimbrel::bench::kSpecialModel).starts_with(row.prefix);
+    }
+    EXPECT_TRUE(special);
+    EXPECT_NE(RowOfModel(nimbrel::bench::kSpecialModel), nimbrel::catalogue::kNoModelRow);
 }
 
 TEST(InihBaseline, FillsTheRecordTheLibraryFills) {

@@ -109,7 +109,8 @@ TEST(ConcurrencyModelLists, ListsMadeAndFreedAtOnceAreWhole) {
         for (int round = 0; round < kRounds / 3; ++round) {
             char** list = nullptr;
             std::int32_t count = 0;
-            if (Nimbrel_EnumerateSupportingMode(&list, &count) != NIMBREL_OK || count != 91) {
+            if (Nimbrel_EnumerateSupportingMode(&list, &count) != NIMBREL_OK ||
+                static_cast<std::size_t>(count) != kExpectedModelCount) {
                 failures.fetch_add(1);
                 continue;
             }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 
 namespace nimbrel::test {
 
@@ -49,8 +50,7 @@ inline constexpr ExpectedModelRow kExpectedModels[] = {
     {90, "QB2168", "QB2160"},
 };
 
-inline constexpr std::size_t kExpectedModelCount = 91;
-static_assert(sizeof kExpectedModels / sizeof kExpectedModels[0] == kExpectedModelCount);
+inline constexpr std::size_t kExpectedModelCount = std::size(kExpectedModels);
 
 struct ExpectedSpecialPrefix {
     const char* prefix;

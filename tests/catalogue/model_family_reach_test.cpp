@@ -71,11 +71,29 @@ TEST_P(ModelRowReach, FriendlyNamesReachTheFamily) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, ModelRowReach, ::testing::ValuesIn(ReachableRows()), RowName);
 
-TEST(ModelRowReach, RepeatedRowEqualsTheRowItRepeats) {
+// The repeated row shows only in the supported-model list: the library
+// lists its model twice, at both rows, and a lookup of it reaches the
+// family of the row it repeats.
+TEST(RepeatedModelRow, IsListedTwiceAndReachesTheFamilyOfTheRowItRepeats) {
     const ExpectedModelRow& repeated = kExpectedModels[kRepeatedRow];
     const ExpectedModelRow& original = kExpectedModels[kRepeatedRowOriginal];
-    EXPECT_STREQ(repeated.model, original.model);
-    EXPECT_STREQ(repeated.family, original.family);
+    char** list = nullptr;
+    std::int32_t count = 0;
+    ASSERT_EQ(Nimbrel_EnumerateSupportingMode(&list, &count), NIMBREL_OK);
+    ASSERT_GT(count, kRepeatedRow);
+    EXPECT_STREQ(list[kRepeatedRow], repeated.model);
+    EXPECT_STREQ(list[kRepeatedRowOriginal], repeated.model);
+    int listed = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        listed += std::strcmp(list[i], repeated.model) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(listed, 2);
+    Nimbrel_FreeFriendlyNameList(&list);
+
+    const std::string eleven = std::string(repeated.model) + "-ABCD";
+    EXPECT_TRUE(FillsFamily(Lookup::kByModel, eleven, original.family, eleven));
+    EXPECT_TRUE(
+        FillsFamily(Lookup::kByFriendlyName, repeated.model, original.family, repeated.model));
 }
 
 struct SpecialCase {

@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: MIT
 // The model index against the scan it stands in for: for every model row,
 // and for names that differ from it in each place by every byte, in length
-// or in what follows, FindModelRow gives the first row a scan from row 0
+// or in what follows, FindModelRowByPrefix gives the first row a scan from row 0
 // finds, and each row's parameters are those of its family's first row.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <string>
 
-#include "catalogue/catalogue_tables.hpp"
 #include "catalogue/model_index.hpp"
+#include "data/catalogue_tables.hpp"
 
 namespace {
 
 using nimbrel::BeginsWith;
 using nimbrel::TextEquals;
 using namespace nimbrel::catalogue;
+using namespace nimbrel::data;
 
 // The scan the index replaces: the first row whose model begins name.
 std::size_t ScanForModelRow(const char* name) {
@@ -28,7 +29,7 @@ std::size_t ScanForModelRow(const char* name) {
 }
 
 void ExpectSameRow(const std::string& name) {
-    ASSERT_EQ(FindModelRow(name.c_str()), ScanForModelRow(name.c_str()))
+    ASSERT_EQ(FindModelRowByPrefix(name.c_str()), ScanForModelRow(name.c_str()))
         << "name \"" << name << "\"";
 }
 
@@ -61,7 +62,7 @@ TEST(ModelIndex, EveryByteInEveryPlaceOfEveryModel) {
 
 TEST(ModelIndex, ShortAndEmptyNamesFindNoRow) {
     for (const char* name : {"", "K", "KM", "KM547", "QB21", "x", "xxxxx"}) {
-        EXPECT_EQ(FindModelRow(name), kNoModelRow) << name;
+        EXPECT_EQ(FindModelRowByPrefix(name), kNoModelRow) << name;
     }
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The supported-model list: its 91 zero-padded entries in catalogue order,
+// The supported-model list: its zero-padded entries, one a model row, in catalogue order,
 // separate lists, release, and running out of memory at each allocation.
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ struct HostOutputs {
 TEST(ModelList, HoldsEveryModelInOrder) {
     HostOutputs out;
     ASSERT_EQ(Nimbrel_EnumerateSupportingMode(&out.list, &out.count), NIMBREL_OK);
-    ASSERT_EQ(out.count, 91);
+    ASSERT_EQ(static_cast<std::size_t>(out.count), kExpectedModelCount);
     ASSERT_NE(out.list, nullptr);
     char** list = out.list;
     EXPECT_TRUE(HoldsTheCatalogue(list));
@@ -79,8 +79,8 @@ TEST(ModelList, TwoListsAreDistinctAndIndependent) {
     std::int32_t count2 = 0;
     ASSERT_EQ(Nimbrel_EnumerateSupportingMode(&first, &count1), NIMBREL_OK);
     ASSERT_EQ(Nimbrel_EnumerateSupportingMode(&second, &count2), NIMBREL_OK);
-    EXPECT_EQ(count1, 91);
-    EXPECT_EQ(count2, 91);
+    EXPECT_EQ(static_cast<std::size_t>(count1), kExpectedModelCount);
+    EXPECT_EQ(static_cast<std::size_t>(count2), kExpectedModelCount);
     ASSERT_NE(first, second);
     for (std::size_t i = 0; i < kExpectedModelCount; ++i) {
         for (std::size_t j = 0; j < kExpectedModelCount; ++j) {
@@ -174,7 +174,7 @@ TEST_F(ModelListAllocation, SuccessTakesOneArrayAndOneBlockPerEntry) {
         ASSERT_EQ(g_tracker.live.count(out.list[i]), 1U) << "entry " << i;
         EXPECT_EQ(g_tracker.live[out.list[i]], kEntrySize) << "entry " << i;
     }
-    EXPECT_EQ(out.count, 91);
+    EXPECT_EQ(static_cast<std::size_t>(out.count), kExpectedModelCount);
     EXPECT_TRUE(HoldsTheCatalogue(out.list));
 
     EXPECT_EQ(catalogue::ReleaseModelList(&out.list, kTrackedAllocator), NIMBREL_OK);

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "core/nimbrel_core.hpp"
 #include "differential/generators.hpp"
 #include "nimbrel.h"
-#include "nimbrel_core.hpp"
 
 namespace {
 
 namespace core = nimbrel::core;
-using core::Reason;
-using core::Verdict;
+using nimbrel::data::Reason;
+using nimbrel::data::Verdict;
 
 constexpr unsigned kSeed = 20261230;
 constexpr int kTexts = 4000;

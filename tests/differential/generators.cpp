@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue_tables.hpp"
+#include "data/catalogue_tables.hpp"
 
 namespace differential {
 
@@ -60,7 +60,7 @@ std::string Blanks(Random& random, std::size_t most) {
 const std::vector<std::string>& CatalogueModels() {
     static const std::vector<std::string> models = [] {
         std::vector<std::string> m;
-        for (const auto& row : nimbrel::catalogue::ModelFamilyTable) m.emplace_back(row.model);
+        for (const auto& row : nimbrel::data::ModelFamilyTable) m.emplace_back(row.model);
         return m;
     }();
     return models;
@@ -69,7 +69,7 @@ const std::vector<std::string>& CatalogueModels() {
 const std::vector<std::string>& SpecialPrefixes() {
     static const std::vector<std::string> prefixes = [] {
         std::vector<std::string> p;
-        for (const auto& row : nimbrel::catalogue::SpecialPrefixTable) p.emplace_back(row.prefix);
+        for (const auto& row : nimbrel::data::SpecialPrefixTable) p.emplace_back(row.prefix);
         return p;
     }();
     return prefixes;
@@ -78,7 +78,7 @@ const std::vector<std::string>& SpecialPrefixes() {
 const std::vector<std::string>& FamilyCodes() {
     static const std::vector<std::string> families = [] {
         std::vector<std::string> f;
-        for (const auto& row : nimbrel::catalogue::FamilyParamTable) f.emplace_back(row.name);
+        for (const auto& row : nimbrel::data::FamilyParamTable) f.emplace_back(row.name);
         return f;
     }();
     return families;

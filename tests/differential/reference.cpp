@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue_tables.hpp"
+#include "data/catalogue_tables.hpp"
 #include "support/record_layout.hpp"
 
 namespace reference {
@@ -306,7 +306,7 @@ struct Special {
 
 std::vector<Special> Specials() {
     std::vector<Special> specials;
-    for (const auto& row : nimbrel::catalogue::SpecialPrefixTable) {
+    for (const auto& row : nimbrel::data::SpecialPrefixTable) {
         specials.push_back({row.prefix, row.family});
     }
     return specials;
@@ -386,7 +386,7 @@ std::optional<std::string> FriendlyName(const std::string& model) {
         }
     }
     if (model.size() < 11) return std::nullopt;
-    for (const auto& row : nimbrel::catalogue::ModelFamilyTable) {
+    for (const auto& row : nimbrel::data::ModelFamilyTable) {
         if (StartsWith(model, row.model)) return model.substr(0, 11);
     }
     return std::nullopt;
@@ -395,14 +395,14 @@ std::optional<std::string> FriendlyName(const std::string& model) {
 std::optional<ServerParamImage> ParamsByFriendlyName(const std::string& name,
                                                      const ServerParamImage& before) {
     std::string family;
-    for (const auto& row : nimbrel::catalogue::ModelFamilyTable) {
+    for (const auto& row : nimbrel::data::ModelFamilyTable) {
         if (StartsWith(name, row.model)) {
             family = row.family;
             break;
         }
     }
     const ServerParamRecord* params = nullptr;
-    for (const auto& row : nimbrel::catalogue::FamilyParamTable) {
+    for (const auto& row : nimbrel::data::FamilyParamTable) {
         if (family == row.name) {
             params = &row;
             break;

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "data/key_table.hpp"
 #include "sysinfo/support.hpp"
+#include "sysinfo/sysinfo_parser.hpp"
 
 namespace {
 
@@ -183,6 +185,53 @@ TEST(Bounds, TextEndingAtAnInaccessiblePage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectParse(c.text, c.change);
+    }
+}
+
+// The line report of text, parsed from a copy whose NUL is the last
+// accessible byte: how many lines it gives, and the last one's reason.
+struct Explained {
+    std::size_t lines = 0;
+    nimbrel::data::Reason lastReason = nimbrel::data::Reason::None;
+};
+
+Explained ExplainGuarded(const std::string& text) {
+    const GuardedText guarded(text);
+    SysInfoRecord record{};
+    Explained explained;
+    nimbrel::sysinfo::ExplainSysInfo(
+        guarded.c_str(), record,
+        [](const nimbrel::sysinfo::LineReport& line, void* context) {
+            auto& out = *static_cast<Explained*>(context);
+            ++out.lines;
+            out.lastReason = line.reason;
+        },
+        &explained);
+    return explained;
+}
+
+// A text shorter than the key it begins ends before the key's name does,
+// so a search for the name (the first pass looks for "Model" sixteen
+// places at a time) or a compare with it must stop at the NUL, the last
+// byte before the inaccessible page.  Every beginning of every key name,
+// alone, with "=", and behind a line that is used.
+TEST(Bounds, TextsShorterThanAKeyNameEndingAtAnInaccessiblePage) {
+    using nimbrel::data::Reason;
+    for (const nimbrel::data::SysInfoKeyRow& row : nimbrel::data::SysInfoKeyTable) {
+        const std::string name = row.keyName;
+        for (std::size_t length = 1; length <= name.size(); ++length) {
+            const std::string begun = name.substr(0, length);
+            SCOPED_TRACE(begun);
+            ExpectParse(begun, [](SysInfoRecord&) {});
+            ExpectParse("HostName=a\n" + begun, [](SysInfoRecord& r) { SetHostName(r, "a"); });
+            EXPECT_EQ(ExplainGuarded(begun).lastReason, Reason::NoEquals);
+            if (length < name.size()) {
+                ExpectParse(begun + "=", [](SysInfoRecord&) {});
+                const Explained explained = ExplainGuarded("HostName=a\n" + begun + "=");
+                EXPECT_EQ(explained.lines, 2U);
+                EXPECT_EQ(explained.lastReason, Reason::UnknownKey);
+            }
+        }
     }
 }
 

@@ -13,11 +13,11 @@
 
 namespace {
 
+using nimbrel::data::SysInfoKeyRow;
 using nimbrel::sysinfo::CheckKeyForm;
 using nimbrel::sysinfo::FindSysInfoKey;
 using nimbrel::sysinfo::HexDigitValue;
 using nimbrel::sysinfo::KeyIndices;
-using nimbrel::sysinfo::SysInfoKeyRow;
 using namespace sysinfo_test;
 
 TEST(HexDigitValue, DigitsAndBothLetterCasesOnly) {
@@ -91,8 +91,8 @@ TEST(FindSysInfoKey, FirstRowWhoseNameBeginsTheKey) {
 // The scan FindSysInfoKey's index stands in for: rows 1 to 16 from the
 // top, the first whose name begins key.
 const SysInfoKeyRow* ScanForKeyRow(const std::string& key) {
-    for (std::size_t i = 1; i < nimbrel::sysinfo::kSysInfoKeyRows; ++i) {
-        const SysInfoKeyRow& row = nimbrel::sysinfo::SysInfoKeyTable[i];
+    for (std::size_t i = 1; i < nimbrel::data::kSysInfoKeyRows; ++i) {
+        const SysInfoKeyRow& row = nimbrel::data::SysInfoKeyTable[i];
         if (key.starts_with(row.keyName)) {
             return &row;
         }
@@ -101,7 +101,7 @@ const SysInfoKeyRow* ScanForKeyRow(const std::string& key) {
 }
 
 TEST(FindSysInfoKey, EveryByteInEveryPlaceFindsWhatTheScanFinds) {
-    for (const SysInfoKeyRow& row : nimbrel::sysinfo::SysInfoKeyTable) {
+    for (const SysInfoKeyRow& row : nimbrel::data::SysInfoKeyTable) {
         const std::string name = std::string(row.keyName) + "F-9";
         for (std::size_t length = 0; length <= name.size(); ++length) {
             const std::string key = name.substr(0, length);

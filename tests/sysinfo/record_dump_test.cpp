@@ -2,9 +2,10 @@
 // Each example device text and each fixture of this folder, parsed and
 // dumped as the fields it writes (DumpParse: only what differs from the
 // defaults), must match its checked-in baseline (baselines/<name>.txt)
-// exactly.  A mismatch writes the actual
-// dump next to the test binary; SYSINFO_UPDATE_BASELINES=1 rewrites the
-// baselines, which must then be checked by hand before they are committed.
+// exactly.  The baselines are the library's own output (baselines/README.md):
+// a mismatch prints the differing lines and writes the actual dump next to
+// the test binary; SYSINFO_UPDATE_BASELINES=1 rewrites the baselines in the
+// source tree, so that git diff shows the change for review.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -98,7 +99,9 @@ TEST(RecordDump, MatchesTheCheckedInBaselines) {
             WriteFile(actual, dump);
             ADD_FAILURE() << "dump differs from " << baseline.string() << "\n"
                           << LineDiff(dump, expected) << "actual dump written to "
-                          << actual.string();
+                          << actual.string()
+                          << "\nif the change is meant, rerun with SYSINFO_UPDATE_BASELINES=1 "
+                             "and review git diff tests/sysinfo/baselines";
         }
     }
 }

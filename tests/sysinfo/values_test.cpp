@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "data/token_tables.hpp"
 #include "sysinfo/support.hpp"
-#include "sysinfo/sysinfo_record.hpp"
 
 namespace {
 
@@ -381,7 +381,7 @@ TEST(StoreTokenSet, PieceOfMoreThan20CharactersMatchesNothing) {
 // every token, every byte in every place, every cut and every extension,
 // the bit a parse stores is what a scan of the table in row order finds.
 TEST(StoreTokenSet, EveryByteInEveryPlaceFindsWhatTheScanFinds) {
-    using nimbrel::sysinfo::TokenRow;
+    using nimbrel::data::TokenRow;
     struct Table {
         const char* key;
         const TokenRow* rows;
@@ -389,12 +389,12 @@ TEST(StoreTokenSet, EveryByteInEveryPlaceFindsWhatTheScanFinds) {
         std::int32_t SysInfoRecord::*field;
     };
     const Table tables[] = {
-        {"VideoCodec", nimbrel::sysinfo::VideoCodecTokens,
-         std::size(nimbrel::sysinfo::VideoCodecTokens), &SysInfoRecord::VideoCodec},
-        {"AudioCodec", nimbrel::sysinfo::AudioCodecTokens,
-         std::size(nimbrel::sysinfo::AudioCodecTokens), &SysInfoRecord::AudioCodec},
-        {"StreamingProtocol", nimbrel::sysinfo::StreamingProtocolTokens,
-         std::size(nimbrel::sysinfo::StreamingProtocolTokens), &SysInfoRecord::StreamingProtocol},
+        {"VideoCodec", nimbrel::data::VideoCodecTokens, std::size(nimbrel::data::VideoCodecTokens),
+         &SysInfoRecord::VideoCodec},
+        {"AudioCodec", nimbrel::data::AudioCodecTokens, std::size(nimbrel::data::AudioCodecTokens),
+         &SysInfoRecord::AudioCodec},
+        {"StreamingProtocol", nimbrel::data::StreamingProtocolTokens,
+         std::size(nimbrel::data::StreamingProtocolTokens), &SysInfoRecord::StreamingProtocol},
     };
     for (const Table& table : tables) {
         const auto scan = [&](const std::string& piece) {

@@ -295,9 +295,9 @@ TEST(ToolCheck, AgreesWithTheParserOnGeneratedTexts) {
 
         std::string kept;
         for (const nimbrel::tool::CheckedLine& line : report.lines) {
-            const bool unused = line.verdict == nimbrel::tool::LineVerdict::kEmpty ||
-                                (line.verdict == nimbrel::tool::LineVerdict::kNotUsed &&
-                                 line.reason != nimbrel::tool::LineReason::kModelTooLong);
+            const bool unused = line.verdict == nimbrel::data::Verdict::Empty ||
+                                (line.verdict == nimbrel::data::Verdict::NotUsed &&
+                                 line.reason != nimbrel::data::Reason::ModelTooLong);
             if (!unused) {
                 kept += text.substr(line.offset, line.length) + "\n";
             }
@@ -318,9 +318,9 @@ TEST(ToolCheck, AgreesWithTheParserOnGeneratedTexts) {
                 EXPECT_EQ(line.at("line"), report.lines[n].number);
                 EXPECT_EQ(line.at("offset"), report.lines[n].offset);
                 EXPECT_EQ(line.at("verdict") == "used",
-                          report.lines[n].verdict == nimbrel::tool::LineVerdict::kUsed);
+                          report.lines[n].verdict == nimbrel::data::Verdict::Used);
                 EXPECT_EQ(line.at("verdict") == "notUsed",
-                          report.lines[n].verdict == nimbrel::tool::LineVerdict::kNotUsed);
+                          report.lines[n].verdict == nimbrel::data::Verdict::NotUsed);
             }
         }
     }

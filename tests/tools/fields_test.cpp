@@ -57,7 +57,7 @@ TEST(ToolFields, ListsFollowTheRecordLayout) {
             last = at;
         }
     }
-    EXPECT_EQ(count, 17u);  // one field per key
+    EXPECT_EQ(count, nimbrel::data::kSysInfoKeyRows);  // one field per key
     ServerParamRecord params{};
     const char* pbase = reinterpret_cast<const char*>(&params);
     last = -1;

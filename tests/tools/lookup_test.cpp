@@ -141,8 +141,8 @@ TEST(ToolLookup, EveryCatalogueModelShowsTheLibrarysRecord) {
     for (const nimbrel::tool::ServerParamField& field : nimbrel::tool::ServerParamFields()) {
         keys.emplace_back(field.name);
     }
-    for (std::size_t row = 0; row < nimbrel::core::ModelRows().size(); ++row) {
-        const std::string model(nimbrel::core::ModelRows()[row].prefix);
+    for (std::size_t row = 0; row < nimbrel::data::kModelFamilyRows; ++row) {
+        const std::string model(nimbrel::data::ModelFamilyTable[row].model);
         SCOPED_TRACE(std::string("row ") + std::to_string(row) + " " + model);
         ServerParamRecord p;
         std::memset(&p, 0, sizeof p);
@@ -154,7 +154,8 @@ TEST(ToolLookup, EveryCatalogueModelShowsTheLibrarysRecord) {
             got.push_back(item.key());
         }
         EXPECT_EQ(got, keys);
-        EXPECT_EQ(family.at("familyCode"), std::string(nimbrel::core::ModelRows()[row].family));
+        EXPECT_EQ(family.at("familyCode"),
+                  std::string(nimbrel::data::ModelFamilyTable[row].family));
         for (const nimbrel::tool::ServerParamField& field : nimbrel::tool::ServerParamFields()) {
             const json& value = family.at(std::string(field.name));
             switch (field.kind) {

@@ -21,7 +21,7 @@ TEST(ToolModels, TextFormMatchesExpectedFile) {
     EXPECT_EQ(run.out, ReadFile(ExpectedPath("models.txt")));
 }
 
-// All 91 entries of the library's list, in its order, the repeated model
+// All entries of the library's list, in its order, the repeated model
 // twice, each with the family of its catalogue row.
 TEST(ToolModels, JsonListsTheLibrarysModelsWithTheirFamilies) {
     const ToolRun run = RunTool({"models", "--json"});
@@ -32,12 +32,13 @@ TEST(ToolModels, JsonListsTheLibrarysModelsWithTheirFamilies) {
     char** list = nullptr;
     std::int32_t count = 0;
     ASSERT_EQ(Nimbrel_EnumerateSupportingMode(&list, &count), NIMBREL_OK);
-    ASSERT_EQ(count, 91);
-    ASSERT_EQ(j.size(), 91u);
-    for (std::size_t i = 0; i < 91; ++i) {
+    ASSERT_EQ(static_cast<std::size_t>(count), nimbrel::data::kModelFamilyRows);
+    ASSERT_EQ(j.size(), nimbrel::data::kModelFamilyRows);
+    for (std::size_t i = 0; i < nimbrel::data::kModelFamilyRows; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(j[i], (json{{"modelPrefix", list[i]},
-                              {"familyCode", std::string(nimbrel::core::ModelRows()[i].family)}}));
+        EXPECT_EQ(j[i],
+                  (json{{"modelPrefix", list[i]},
+                        {"familyCode", std::string(nimbrel::data::ModelFamilyTable[i].family)}}));
     }
     Nimbrel_FreeFriendlyNameList(&list);
 

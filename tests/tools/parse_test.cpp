@@ -166,8 +166,9 @@ void ExpectJsonOfRecord(const json& j, const SysInfoRecord& record) {
         }
     }
     const std::string model(nimbrel::tool::FieldText(record.Model));
-    EXPECT_EQ(j.at("channelCount"),
-              model.empty() ? json(nullptr) : json(nimbrel::tool::ChannelCountOfModel(model)));
+    EXPECT_EQ(j.at("channelCount"), model.empty()
+                                        ? json(nullptr)
+                                        : json(nimbrel::core::ChannelCountOfModel(model.c_str())));
     EXPECT_TRUE(j.at("textEncoding").is_null());
 }
 

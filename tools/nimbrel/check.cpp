@@ -2,7 +2,8 @@
 // nimbrel check: what the library takes from each line of a device text,
 // and what about the text as a whole keeps it from being read as meant.
 // The verdicts and reasons come from the core's line report, so they are
-// the parser's own decisions.
+// the parser's own decisions; their codes come from the library's list
+// (data/line_verdicts.hpp), and the words that explain each are here.
 #include <string>
 #include <vector>
 
@@ -10,31 +11,25 @@
 #include "escape.hpp"
 #include "input.hpp"
 #include "json_output.hpp"
-#include "library_facts.hpp"
 #include "line_report.hpp"
-#include "nimbrel_core.hpp"
 #include "text_findings.hpp"
 
 namespace nimbrel::tool {
 
 namespace {
 
-std::string Quoted(std::string_view text) {
-    return "\"" + EscapeText(text) + "\"";
-}
-
 // A key as check shows it: escaped, and a byte order mark in front written
 // out, since a terminal shows it as nothing.
 std::string ShownKey(std::string_view key) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (key.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-        return "\\xEF\\xBB\\xBF" + EscapeText(key.substr(kByteOrderMark.size()));
+    if (key.starts_with(kUtf8ByteOrderMark)) {
+        return HexEscapes(kUtf8ByteOrderMark) + EscapeText(key.substr(kUtf8ByteOrderMark.size()));
     }
     return EscapeText(key);
 }
 
 std::string_view RowName(const CheckedLine& line) {
-    return line.keyRow ? KeyNames()[*line.keyRow] : std::string_view(line.key);
+    return line.keyRow ? std::string_view(data::SysInfoKeyTable[*line.keyRow].keyName)
+                       : std::string_view(line.key);
 }
 
 std::string ModelSource(const CheckedLine& line) {
@@ -47,9 +42,10 @@ std::string FormProblem(const CheckedLine& line) {
     const std::string name(RowName(line));
     const std::string count = "the channel count is " + std::to_string(line.channelCount) + " (" +
                               ModelSource(line) + ")";
-    const core::KeyForm form = line.keyRow ? core::Keys()[*line.keyRow].keyForm : core::KeyExact;
-    const bool preset = form == core::KeyChannelPreset;
-    const bool perChannel = form != core::KeyExact;
+    const data::KeyForm form =
+        line.keyRow ? data::SysInfoKeyTable[*line.keyRow].keyForm : data::KeyExact;
+    const bool preset = form == data::KeyChannelPreset;
+    const bool perChannel = form != data::KeyExact;
     if (!perChannel) {
         return "\"" + ShownKey(line.key) + "\" is not the key " + Quoted(name) +
                ": nothing may follow it";
@@ -74,48 +70,23 @@ std::string ValueOf(const std::string& text, const CheckedLine& line) {
                                                         : raw.substr(equals + 1));
 }
 
-std::string_view ReasonCode(LineReason reason) {
-    switch (reason) {
-        case LineReason::kNone: return "";
-        case LineReason::kNoEquals: return "noEquals";
-        case LineReason::kLineTooLong: return "lineTooLong";
-        case LineReason::kKeyUnusable: return "keyUnusable";
-        case LineReason::kUnknownKey: return "unknownKey";
-        case LineReason::kFormNotAllowed: return "formNotAllowed";
-        case LineReason::kBlankValue: return "blankValue";
-        case LineReason::kValueNotConverted: return "valueNotConverted";
-        case LineReason::kModelTooLong: break;
-    }
-    return "modelTooLong";
-}
-
-std::string_view VerdictCode(LineVerdict verdict) {
-    switch (verdict) {
-        case LineVerdict::kEmpty: return "empty";
-        case LineVerdict::kUsed: return "used";
-        case LineVerdict::kUsedInPart: return "usedInPart";
-        case LineVerdict::kNotUsed: break;
-    }
-    return "notUsed";
-}
-
 // Why a line was not used, or what was dropped from it, in words.
 std::string Explanation(const std::string& text, const CheckedLine& line) {
     const std::string name(RowName(line));
     switch (line.reason) {
-        case LineReason::kNone: break;
-        case LineReason::kNoEquals: return "the line has no \"=\"";
-        case LineReason::kLineTooLong:
+        case data::Reason::None: break;
+        case data::Reason::NoEquals: return "the line has no \"=\"";
+        case data::Reason::LineTooLong:
             return "the line has " + std::to_string(line.length) + " characters; lines of more " +
-                   "than " + std::to_string(core::kMaxLineLength) + " are skipped whole";
-        case LineReason::kKeyUnusable:
+                   "than " + std::to_string(data::kMaxLineLength) + " are skipped whole";
+        case data::Reason::KeyUnusable:
             return line.key.empty() ? std::string("the key is empty")
                                     : "the key has " + std::to_string(line.key.size()) +
                                           " characters, more than the " +
-                                          std::to_string(core::kMaxKeyLength) + " a key may have";
-        case LineReason::kUnknownKey: {
+                                          std::to_string(data::kMaxKeyLength) + " a key may have";
+        case data::Reason::UnknownKey: {
             std::string reason = "unknown key \"" + ShownKey(line.key) + "\"";
-            if (line.key.rfind("\xEF\xBB\xBF", 0) == 0) {
+            if (line.key.starts_with(kUtf8ByteOrderMark)) {
                 reason += "; a UTF-8 byte order mark stands before it";
             }
             if (line.nearestKey) {
@@ -123,20 +94,20 @@ std::string Explanation(const std::string& text, const CheckedLine& line) {
             }
             return reason;
         }
-        case LineReason::kFormNotAllowed: return FormProblem(line);
-        case LineReason::kBlankValue:
+        case data::Reason::FormNotAllowed: return FormProblem(line);
+        case data::Reason::BlankValue:
             return "the value is blanks only, so " + name + " keeps the value it had";
-        case LineReason::kValueNotConverted:
+        case data::Reason::ValueNotConverted:
             return "the value " + Quoted(ValueOf(text, line)) + " is not " +
                    (name == "CapVersion" ? "a version (digits, \".\", digits)" : "a whole number") +
                    ", so " + name + " keeps the value it had";
-        case LineReason::kModelTooLong:
-            return "the model is longer than the " + std::to_string(core::kMaxModelLength) +
+        case data::Reason::ModelTooLong:
+            return "the model is longer than the " + std::to_string(data::kModelCopyLength) +
                    " characters the record stores, so Model keeps the value it had";
     }
-    if (line.verdict == LineVerdict::kUsedInPart) {
+    if (line.verdict == data::Verdict::UsedInPart) {
         std::string dropped;
-        for (const DroppedToken& token : line.dropped) {
+        for (const core::DroppedPiece& token : line.dropped) {
             dropped += (dropped.empty() ? "dropped " : ", ") + Quoted(token.text) +
                        (token.tooLong ? " (longer than any token)" : " (no such token)");
         }
@@ -145,12 +116,12 @@ std::string Explanation(const std::string& text, const CheckedLine& line) {
     return {};
 }
 
-std::string_view VerdictWords(LineVerdict verdict) {
+std::string_view VerdictWords(data::Verdict verdict) {
     switch (verdict) {
-        case LineVerdict::kEmpty: return "empty";
-        case LineVerdict::kUsed: return "used";
-        case LineVerdict::kUsedInPart: return "used in part";
-        case LineVerdict::kNotUsed: break;
+        case data::Verdict::Empty: return "empty";
+        case data::Verdict::Used: return "used";
+        case data::Verdict::UsedInPart: return "used in part";
+        case data::Verdict::NotUsed: break;
     }
     return "not used";
 }
@@ -163,10 +134,10 @@ struct CheckResult {
 
 std::string CheckText(const std::string& text, const CheckResult& result) {
     std::string out;
-    std::size_t counts[4] = {};
+    std::size_t counts[data::kVerdicts] = {};
     for (const CheckedLine& line : result.checked.lines) {
-        ++counts[static_cast<int>(line.verdict)];
-        if (line.verdict == LineVerdict::kEmpty) {
+        ++counts[static_cast<std::size_t>(line.verdict)];
+        if (line.verdict == data::Verdict::Empty) {
             continue;
         }
         std::string head = "line " + std::to_string(line.number);
@@ -183,11 +154,11 @@ std::string CheckText(const std::string& text, const CheckResult& result) {
     for (const TextFinding& finding : result.findings) {
         out += "text: " + finding.message + "\n";
     }
-    const auto count = [&](LineVerdict v) { return counts[static_cast<int>(v)]; };
-    out += std::to_string(count(LineVerdict::kUsed)) + " used, " +
-           std::to_string(count(LineVerdict::kUsedInPart)) + " used in part, " +
-           std::to_string(count(LineVerdict::kNotUsed)) + " not used, " +
-           std::to_string(count(LineVerdict::kEmpty)) + " empty; " +
+    const auto count = [&](data::Verdict v) { return counts[static_cast<std::size_t>(v)]; };
+    out += std::to_string(count(data::Verdict::Used)) + " used, " +
+           std::to_string(count(data::Verdict::UsedInPart)) + " used in part, " +
+           std::to_string(count(data::Verdict::NotUsed)) + " not used, " +
+           std::to_string(count(data::Verdict::Empty)) + " empty; " +
            std::to_string(result.findings.size()) +
            (result.findings.size() == 1 ? " finding" : " findings") + " about the whole text\n";
     return out;
@@ -197,7 +168,7 @@ std::string CheckJson(const std::string& text, const CheckResult& result) {
     Json lines = Json::array();
     for (const CheckedLine& line : result.checked.lines) {
         Json dropped = Json::array();
-        for (const DroppedToken& token : line.dropped) {
+        for (const core::DroppedPiece& token : line.dropped) {
             dropped.push_back(Json{{"text", JsonText(token.text)}, {"tooLong", token.tooLong}});
         }
         const std::string why = Explanation(text, line);
@@ -207,9 +178,9 @@ std::string CheckJson(const std::string& text, const CheckResult& result) {
         entry["length"] = line.length;
         entry["key"] = JsonText(line.key);
         entry["keyRow"] = line.keyRow ? Json(*line.keyRow) : Json(nullptr);
-        entry["verdict"] = VerdictCode(line.verdict);
+        entry["verdict"] = data::CodeOf(line.verdict);
         entry["reason"] =
-            line.reason == LineReason::kNone ? Json(nullptr) : Json(ReasonCode(line.reason));
+            line.reason == data::Reason::None ? Json(nullptr) : Json(data::CodeOf(line.reason));
         entry["message"] = why.empty() ? Json(nullptr) : JsonText(why);
         entry["nearestKey"] = line.nearestKey ? Json(*line.nearestKey) : Json(nullptr);
         entry["channelCount"] = line.channelCount;
@@ -245,7 +216,7 @@ Outcome RunCheck(const Invocation& invocation) {
     result.findings = FindTextFindings(input.text, SummarizeLines(result.checked));
     result.clean = result.findings.empty();
     for (const CheckedLine& line : result.checked.lines) {
-        if (line.verdict == LineVerdict::kUsedInPart || line.verdict == LineVerdict::kNotUsed) {
+        if (line.verdict == data::Verdict::UsedInPart || line.verdict == data::Verdict::NotUsed) {
             result.clean = false;
         }
     }

@@ -16,10 +16,6 @@ bool IsHelpWord(const std::string& word) {
     return word == "-h" || word == "--help";
 }
 
-std::string Quoted(const std::string& word) {
-    return "\"" + EscapeText(word) + "\"";
-}
-
 const OptionSpec* FindOption(const CommandSpec& command, std::string_view name) {
     for (const OptionSpec& option : command.options) {
         if (option.name == name) {

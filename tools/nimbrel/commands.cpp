@@ -11,6 +11,7 @@
 #include "input.hpp"
 #include "inspect.hpp"
 #include "json_output.hpp"
+#include "library_facts.hpp"
 #include "line_report.hpp"
 #include "nimbrel.h"
 #include "record_fields.hpp"
@@ -23,10 +24,6 @@ namespace {
 
 Outcome Success(std::string out) {
     return Outcome{kExitOk, std::move(out), {}};
-}
-
-std::string Quoted(std::string_view text) {
-    return "\"" + EscapeText(text) + "\"";
 }
 
 std::string Upper(std::string text) {
@@ -66,7 +63,7 @@ ParsedDevice ParseDevice(const CommandSpec& command, const Invocation& invocatio
 
 // Why a model string has no family, in words a user can act on.
 std::string ModelMissReason(const std::string& model) {
-    const std::size_t length = FriendlyNameLength();
+    const std::size_t length = data::kFriendlyNameLength;
     if (model.size() < length) {
         if (const auto family = FamilyCodeOfFriendlyName(model)) {
             return "a model string has at least " + std::to_string(length) +

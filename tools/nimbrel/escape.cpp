@@ -39,4 +39,20 @@ std::string HexBytes(std::string_view bytes) {
     return out;
 }
 
+std::string HexEscapes(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 4);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        out.append("\\x");
+        out.push_back(kUpperHexDigits[byte >> 4]);
+        out.push_back(kUpperHexDigits[byte & 0xF]);
+    }
+    return out;
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + EscapeText(text) + "\"";
+}
+
 }  // namespace nimbrel::tool

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "library_facts.hpp"
 #include "record_fields.hpp"
 #include "url_text.hpp"
 
@@ -12,13 +13,13 @@ namespace {
 
 // The three parts of a device set against a family mask.  The masks hold
 // the same bits, so the parts are plain bit operations.
-CodecComparison Compare(std::string_view deviceField, TokenKind kind, std::int32_t device,
-                        std::int32_t family) {
+CodecComparison Compare(std::string_view deviceField, const data::TokenTable& tokens,
+                        std::int32_t device, std::int32_t family) {
     const auto d = static_cast<std::uint32_t>(device);
     const auto f = static_cast<std::uint32_t>(family);
-    return CodecComparison{deviceField, DecodeTokens(kind, static_cast<std::int32_t>(d & f)),
-                           DecodeTokens(kind, static_cast<std::int32_t>(d & ~f)),
-                           DecodeTokens(kind, static_cast<std::int32_t>(f & ~d))};
+    return CodecComparison{deviceField, DecodeTokens(tokens, static_cast<std::int32_t>(d & f)),
+                           DecodeTokens(tokens, static_cast<std::int32_t>(d & ~f)),
+                           DecodeTokens(tokens, static_cast<std::int32_t>(f & ~d))};
 }
 
 AddressPart Addresses(const std::string& host, std::optional<std::int32_t> httpPort,
@@ -67,9 +68,9 @@ InspectView BuildInspectView(const DeviceView& device, const std::optional<std::
     view.device = device;
     view.family = FindFamily(std::string(FieldText(record.Model)));
     if (view.family) {
-        view.comparison.push_back(Compare("VideoCodec", TokenKind::kVideoCodec, record.VideoCodec,
+        view.comparison.push_back(Compare("VideoCodec", data::kVideoCodecTokens, record.VideoCodec,
                                           view.family->params.videoCodecMask));
-        view.comparison.push_back(Compare("AudioCodec", TokenKind::kAudioCodec, record.AudioCodec,
+        view.comparison.push_back(Compare("AudioCodec", data::kAudioCodecTokens, record.AudioCodec,
                                           view.family->params.audioCodecMask));
     }
     if (host) {

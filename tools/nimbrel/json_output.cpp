@@ -43,7 +43,7 @@ Json IntegerValue(const SysInfoField& field, std::int32_t value) {
             return Json{{"value", value},
                         {"major", CapVersionMajor(value)},
                         {"minor", CapVersionMinor(value)}};
-        case FieldKind::kTokenSet: return TokenSetJson(DecodeTokens(field.tokens, value));
+        case FieldKind::kTokenSet: return TokenSetJson(DecodeTokens(*field.tokens, value));
         case FieldKind::kText:
         case FieldKind::kInteger: break;
     }
@@ -134,7 +134,7 @@ Json FamilyJson(const FamilyView& family) {
         if (field.kind == FieldKind::kText) {
             object[name] = JsonText(field.text(family.params));
         } else if (field.kind == FieldKind::kTokenSet) {
-            object[name] = TokenSetJson(DecodeTokens(field.tokens, field.integer(family.params)));
+            object[name] = TokenSetJson(DecodeTokens(*field.tokens, field.integer(family.params)));
         } else {
             object[name] = field.integer(family.params);
         }
@@ -155,9 +155,9 @@ std::string LookupJson(const LookupView& view) {
 
 std::string ModelsJson() {
     Json prefixes = Json::array();
-    for (const ModelPrefixRow& row : ModelPrefixes()) {
-        prefixes.push_back(
-            Json{{"modelPrefix", JsonText(row.prefix)}, {"familyCode", JsonText(row.familyCode)}});
+    for (const data::ModelFamilyRow& row : data::ModelFamilyTable) {
+        prefixes.push_back(Json{{"modelPrefix", JsonText(FieldText(row.model))},
+                                {"familyCode", JsonText(FieldText(row.family))}});
     }
     return DumpJson(Json{{"modelPrefixes", std::move(prefixes)}});
 }

@@ -6,49 +6,18 @@
 #include <cstring>
 #include <memory>
 
-#include "library_facts.hpp"
-#include "nimbrel_core.hpp"
+#include "escape.hpp"
 
 namespace nimbrel::tool {
 
 namespace {
 
-LineVerdict VerdictOf(core::Verdict verdict) {
-    switch (verdict) {
-        case core::Verdict::Empty: return LineVerdict::kEmpty;
-        case core::Verdict::Used: return LineVerdict::kUsed;
-        case core::Verdict::UsedInPart: return LineVerdict::kUsedInPart;
-        case core::Verdict::NotUsed: break;
-    }
-    return LineVerdict::kNotUsed;
-}
-
-LineReason ReasonOf(core::Reason reason) {
-    switch (reason) {
-        case core::Reason::None: return LineReason::kNone;
-        case core::Reason::NoEquals: return LineReason::kNoEquals;
-        case core::Reason::LineTooLong: return LineReason::kLineTooLong;
-        case core::Reason::KeyUnusable: return LineReason::kKeyUnusable;
-        case core::Reason::UnknownKey: return LineReason::kUnknownKey;
-        case core::Reason::FormNotAllowed: return LineReason::kFormNotAllowed;
-        case core::Reason::BlankValue: return LineReason::kBlankValue;
-        case core::Reason::ValueNotConverted: return LineReason::kValueNotConverted;
-        case core::Reason::ModelTooLong: break;
-    }
-    return LineReason::kModelTooLong;
-}
-
 void Collect(const core::LineReport& line, void* context) {
     auto& lines = *static_cast<std::vector<CheckedLine>*>(context);
-    CheckedLine checked{line.number,           line.offset,
-                        line.length,           std::string(line.key),
-                        line.keyRow,           VerdictOf(line.verdict),
-                        ReasonOf(line.reason), line.channelCount,
-                        line.modelLine,        {},
-                        std::nullopt};
-    for (const core::DroppedPiece& piece : line.dropped) {
-        checked.dropped.push_back({std::string(piece.text), piece.tooLong});
-    }
+    CheckedLine checked{line.number,    line.offset,  line.length, std::string(line.key),
+                        line.keyRow,    line.verdict, line.reason, line.channelCount,
+                        line.modelLine, {},           std::nullopt};
+    checked.dropped.assign(line.dropped.begin(), line.dropped.end());
     lines.push_back(std::move(checked));
 }
 
@@ -142,7 +111,7 @@ CheckedText CheckLines(const std::string& text, SysInfoRecord* record) {
         }
         line.number = editorLines[i];
         line.modelLine = editorLineOf(line.modelLine);
-        if (line.reason == LineReason::kUnknownKey) {
+        if (line.reason == data::Reason::UnknownKey) {
             line.nearestKey = NearestKey(line.key);
         }
         checked.lines.push_back(std::move(line));
@@ -153,7 +122,7 @@ CheckedText CheckLines(const std::string& text, SysInfoRecord* record) {
 LineSummary SummarizeLines(const CheckedText& checked) {
     LineSummary summary;
     for (const CheckedLine& line : checked.lines) {
-        if (line.verdict == LineVerdict::kUsed || line.verdict == LineVerdict::kUsedInPart) {
+        if (line.verdict == data::Verdict::Used || line.verdict == data::Verdict::UsedInPart) {
             summary.anyLineUsed = true;
         }
     }
@@ -162,14 +131,14 @@ LineSummary SummarizeLines(const CheckedText& checked) {
 }
 
 std::optional<std::string> NearestKey(std::string_view key) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (key.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-        key.remove_prefix(kByteOrderMark.size());
+    if (key.starts_with(kUtf8ByteOrderMark)) {
+        key.remove_prefix(kUtf8ByteOrderMark.size());
     }
     const std::string_view stem = WithoutDigitSuffix(key);
     std::optional<std::string> best;
     std::size_t bestDistance = 3;  // more than two edits is no near miss
-    for (const std::string_view name : KeyNames()) {
+    for (const data::SysInfoKeyRow& row : data::SysInfoKeyTable) {
+        const std::string_view name(row.keyName);
         if (key.substr(0, name.size()) == name || EqualIgnoringCase(key, name) ||
             EqualIgnoringCase(stem, name)) {
             return std::string(name);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The library's verdict on each line of a device text, from the core's
 // line report (the parser's own per-line code), kept for the check
-// command's printers, with the nearest known key of an unknown one.
+// command's printers: the report's views copied into strings the printers
+// own, lines numbered as an editor shows them, and the nearest known key
+// of an unknown one.
 #pragma once
 
 #include <cstddef>
@@ -11,29 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/nimbrel_core.hpp"
 #include "nimbrel.h"
 #include "text_findings.hpp"
 
 namespace nimbrel::tool {
-
-enum class LineVerdict { kEmpty, kUsed, kUsedInPart, kNotUsed };
-
-enum class LineReason {
-    kNone,
-    kNoEquals,
-    kLineTooLong,
-    kKeyUnusable,
-    kUnknownKey,
-    kFormNotAllowed,
-    kBlankValue,
-    kValueNotConverted,
-    kModelTooLong,
-};
-
-struct DroppedToken {
-    std::string text;
-    bool tooLong;
-};
 
 struct CheckedLine {
     std::size_t number;
@@ -41,11 +25,13 @@ struct CheckedLine {
     std::size_t length;
     std::string key;
     std::optional<std::size_t> keyRow;
-    LineVerdict verdict;
-    LineReason reason;
+    data::Verdict verdict;
+    data::Reason reason;
     std::int32_t channelCount;
     std::size_t modelLine;  // 0: no usable Model line
-    std::vector<DroppedToken> dropped;
+    // The token-list pieces that added nothing: views into the text given
+    // to CheckLines, which the caller keeps while it reads them.
+    std::vector<core::DroppedPiece> dropped;
     std::optional<std::string> nearestKey;  // for an unknown key that is close to a known one
 };
 
@@ -57,8 +43,10 @@ struct CheckedText {
 };
 
 // Runs the core's line report over text.  record, when given, receives
-// what Nimbrel_ParseSysInfo would fill (it must be zero-filled).
+// what Nimbrel_ParseSysInfo would fill (it must be zero-filled).  The
+// result's dropped pieces point into text, so a temporary text is refused.
 CheckedText CheckLines(const std::string& text, SysInfoRecord* record = nullptr);
+CheckedText CheckLines(std::string&& text, SysInfoRecord* record = nullptr) = delete;
 
 LineSummary SummarizeLines(const CheckedText& checked);
 

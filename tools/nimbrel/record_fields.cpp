@@ -1,55 +1,109 @@
 // SPDX-License-Identifier: MIT
 #include "record_fields.hpp"
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 
-#include "nimbrel_core.hpp"
+#include "core/nimbrel_core.hpp"
 
 namespace nimbrel::tool {
 
 namespace {
 
-using R = SysInfoRecord;
 using P = ServerParamRecord;
 
-constexpr TokenKind kNoTokens = TokenKind::kVideoCodec;  // unused by fields of other kinds
+constexpr const data::TokenTable* kNoTokens = nullptr;  // fields of other kinds
 
-#define NIMBREL_DEVICE_TEXT(field)                                           \
-    SysInfoField {                                                           \
-#field, FieldKind::kText, FieldScope::kDevice, kNoTokens,            \
-            [](const R& r, int, int) { return FieldText(r.field); }, nullptr \
-    }
-#define NIMBREL_DEVICE_INTEGER(field, kind, tokens)                 \
-    SysInfoField {                                                  \
-#field, kind, FieldScope::kDevice, tokens, nullptr,         \
-            [](const R& r, int) -> std::int32_t { return r.field; } \
-    }
-
-constexpr SysInfoField kSysInfoFields[] = {
-    NIMBREL_DEVICE_TEXT(Model),
-    NIMBREL_DEVICE_TEXT(HostName),
-    {"Location", FieldKind::kText, FieldScope::kChannel, kNoTokens,
-     [](const R& r, int channel, int) { return FieldText(r.Location[channel]); }, nullptr},
-    {"PTZEnabled", FieldKind::kUnsetInteger, FieldScope::kChannel, kNoTokens, nullptr,
-     [](const R& r, int channel) -> std::int32_t { return r.PTZEnabled[channel]; }},
-    {"Preset", FieldKind::kText, FieldScope::kPreset, kNoTokens,
-     [](const R& r, int channel, int slot) { return FieldText(r.Preset[channel][slot]); }, nullptr},
-    NIMBREL_DEVICE_INTEGER(RTSPPort, FieldKind::kInteger, kNoTokens),
-    NIMBREL_DEVICE_TEXT(RTSPAccessName),
-    NIMBREL_DEVICE_INTEGER(CameraNumber, FieldKind::kInteger, kNoTokens),
-    NIMBREL_DEVICE_INTEGER(UartNumber, FieldKind::kInteger, kNoTokens),
-    NIMBREL_DEVICE_INTEGER(DINumber, FieldKind::kInteger, kNoTokens),
-    NIMBREL_DEVICE_INTEGER(DONumber, FieldKind::kInteger, kNoTokens),
-    NIMBREL_DEVICE_INTEGER(CapVersion, FieldKind::kVersion, kNoTokens),
-    NIMBREL_DEVICE_INTEGER(Event, FieldKind::kUnsetInteger, kNoTokens),
-    NIMBREL_DEVICE_INTEGER(MotionDetectionMethod, FieldKind::kInteger, kNoTokens),
-    NIMBREL_DEVICE_INTEGER(VideoCodec, FieldKind::kTokenSet, TokenKind::kVideoCodec),
-    NIMBREL_DEVICE_INTEGER(AudioCodec, FieldKind::kTokenSet, TokenKind::kAudioCodec),
-    NIMBREL_DEVICE_INTEGER(StreamingProtocol, FieldKind::kTokenSet, TokenKind::kStreamingProtocol),
+// The keys in the order the tool shows them, and those whose -1 means "not
+// given" (the defaults InitSysInfoRecord writes that no value can produce).
+struct ShownKey {
+    std::string_view key;
+    bool unsetIsMinusOne;
 };
 
-#undef NIMBREL_DEVICE_TEXT
-#undef NIMBREL_DEVICE_INTEGER
+constexpr ShownKey kShownKeys[] = {
+    {"Model", false},
+    {"HostName", false},
+    {"Location", false},
+    {"PTZEnabled", true},
+    {"Preset", false},
+    {"RTSPPort", false},
+    {"RTSPAccessName", false},
+    {"CameraNumber", false},
+    {"UartNumber", false},
+    {"DINumber", false},
+    {"DONumber", false},
+    {"CapVersion", false},
+    {"Event", true},
+    {"MotionDetectionMethod", false},
+    {"VideoCodec", false},
+    {"AudioCodec", false},
+    {"StreamingProtocol", false},
+};
+
+constexpr FieldKind KindOf(const data::SysInfoKeyRow& row, bool unsetIsMinusOne) {
+    switch (row.storeKind) {
+        case data::StoreModel:
+        case data::StoreText: return FieldKind::kText;
+        case data::StoreVersion: return FieldKind::kVersion;
+        case data::StoreTokenSet: return FieldKind::kTokenSet;
+        case data::StoreInteger: break;
+    }
+    return unsetIsMinusOne ? FieldKind::kUnsetInteger : FieldKind::kInteger;
+}
+
+constexpr FieldScope ScopeOf(const data::SysInfoKeyRow& row) {
+    switch (row.keyForm) {
+        case data::KeyChannel: return FieldScope::kChannel;
+        case data::KeyChannelPreset: return FieldScope::kPreset;
+        case data::KeyExact: break;
+    }
+    return FieldScope::kDevice;
+}
+
+constexpr std::array<SysInfoField, std::size(kShownKeys)> MakeSysInfoFields() {
+    std::array<SysInfoField, std::size(kShownKeys)> fields{};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        for (const data::SysInfoKeyRow& row : data::SysInfoKeyTable) {
+            if (std::string_view(row.keyName) == kShownKeys[i].key) {
+                fields[i] = {kShownKeys[i].key, KindOf(row, kShownKeys[i].unsetIsMinusOne),
+                             ScopeOf(row),
+                             row.storeKind == data::StoreTokenSet ? &row.tokens : kNoTokens, &row};
+            }
+        }
+    }
+    return fields;
+}
+
+constexpr std::array<SysInfoField, std::size(kShownKeys)> kSysInfoFields = MakeSysInfoFields();
+
+// Every key of the table is shown, once.
+constexpr bool EveryKeyIsShownOnce() {
+    if (kSysInfoFields.size() != data::kSysInfoKeyRows) {
+        return false;
+    }
+    for (const data::SysInfoKeyRow& row : data::SysInfoKeyTable) {
+        std::size_t shown = 0;
+        for (const SysInfoField& field : kSysInfoFields) {
+            shown += field.row == &row ? 1U : 0U;
+        }
+        if (shown != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(EveryKeyIsShownOnce());
+
+// The bytes of a field's entry for channel and slot.
+const char* EntryOf(const SysInfoRecord& record, const data::FieldPlace& place, int channel,
+                    int slot) {
+    return reinterpret_cast<const char*>(&record) + place.offset +
+           static_cast<std::size_t>(channel) * place.channelStride +
+           static_cast<std::size_t>(slot) * place.presetStride;
+}
 
 #define NIMBREL_PARAM_TEXT(field)                                                                \
     ServerParamField {                                                                           \
@@ -67,8 +121,8 @@ constexpr ServerParamField kServerParamFields[] = {
     NIMBREL_PARAM_INTEGER(uartNumber, FieldKind::kInteger, kNoTokens),
     NIMBREL_PARAM_INTEGER(diNumber, FieldKind::kInteger, kNoTokens),
     NIMBREL_PARAM_INTEGER(doNumber, FieldKind::kInteger, kNoTokens),
-    NIMBREL_PARAM_INTEGER(videoCodecMask, FieldKind::kTokenSet, TokenKind::kVideoCodec),
-    NIMBREL_PARAM_INTEGER(audioCodecMask, FieldKind::kTokenSet, TokenKind::kAudioCodec),
+    NIMBREL_PARAM_INTEGER(videoCodecMask, FieldKind::kTokenSet, &data::kVideoCodecTokens),
+    NIMBREL_PARAM_INTEGER(audioCodecMask, FieldKind::kTokenSet, &data::kAudioCodecTokens),
     NIMBREL_PARAM_TEXT(mediaPath),
     NIMBREL_PARAM_TEXT(downstreamPath),
     NIMBREL_PARAM_TEXT(upstreamPath),
@@ -99,6 +153,17 @@ constexpr CountPair kCountPairs[] = {
 
 }  // namespace
 
+std::string_view SysInfoField::text(const SysInfoRecord& record, int channel, int slot) const {
+    const char* entry = EntryOf(record, row->field, channel, slot);
+    return {entry, BoundedTextLength(entry, row->field.size)};
+}
+
+std::int32_t SysInfoField::integer(const SysInfoRecord& record, int channel) const {
+    std::int32_t value = 0;
+    std::memcpy(&value, EntryOf(record, row->field, channel, 0), sizeof value);
+    return value;
+}
+
 std::span<const SysInfoField> SysInfoFields() {
     return kSysInfoFields;
 }
@@ -121,7 +186,7 @@ const SysInfoField& SysInfoFieldNamed(std::string_view name) {
 }
 
 bool IsPathField(const ServerParamField& field) {
-    for (const core::PathFieldView& path : core::PathFields()) {
+    for (const data::PathField& path : data::kPathFields) {
         if (path.name == field.name) {
             return true;
         }

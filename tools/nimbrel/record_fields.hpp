@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// One list of fields per record, in record order.  The text and JSON
-// printers walk these lists, and the tests derive the keys they expect
-// from them, so a field is named in one place.
+// One list of fields per record.  The text and JSON printers walk these
+// lists, and the tests derive the keys they expect from them, so a field
+// is named in one place.  The fields of SysInfoRecord are the library's key
+// table (data/key_table.hpp) in the order the tool shows them: name, kind,
+// scope, tokens and place in the record all come from the key's row.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-#include "library_facts.hpp"
+#include "core/nimbrel_core.hpp"
 #include "nimbrel.h"
 
 namespace nimbrel::tool {
@@ -18,11 +20,7 @@ namespace nimbrel::tool {
 // the field holds: a full field without a terminator yields all N bytes.
 template <std::size_t N>
 std::string_view FieldText(const char (&field)[N]) {
-    std::size_t n = 0;
-    while (n < N && field[n] != '\0') {
-        ++n;
-    }
-    return {field, n};
+    return {field, BoundedTextLength(field, N)};
 }
 
 enum class FieldKind {
@@ -41,17 +39,21 @@ struct SysInfoField {
     std::string_view name;  // the C field name, which is also the key of the text
     FieldKind kind;
     FieldScope scope;
-    TokenKind tokens;  // for kTokenSet
-    std::string_view (*text)(const SysInfoRecord& record, int channel, int slot);
-    std::int32_t (*integer)(const SysInfoRecord& record, int channel);
+    const data::TokenTable* tokens;  // for kTokenSet
+    const data::SysInfoKeyRow* row;  // the key's row, which says where the field lies
+
+    // The text of a text field, of channel and slot where the field has them.
+    std::string_view text(const SysInfoRecord& record, int channel, int slot) const;
+    // The number of a number field, of channel where the field has one.
+    std::int32_t integer(const SysInfoRecord& record, int channel) const;
 };
 
 std::span<const SysInfoField> SysInfoFields();
 
 struct ServerParamField {
-    std::string_view name;  // the C field name
-    FieldKind kind;         // kText, kInteger or kTokenSet
-    TokenKind tokens;       // for kTokenSet
+    std::string_view name;           // the C field name
+    FieldKind kind;                  // kText, kInteger or kTokenSet
+    const data::TokenTable* tokens;  // for kTokenSet
     std::string_view (*text)(const ServerParamRecord& record);
     std::int32_t (*integer)(const ServerParamRecord& record);
 };

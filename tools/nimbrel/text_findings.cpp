@@ -7,6 +7,15 @@ namespace nimbrel::tool {
 
 namespace {
 
+// The bytes as upper-case hexadecimal pairs, a space between two.
+std::string SpacedUpperHex(std::string_view bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        out += (i == 0 ? "" : " ") + HexEscapes(bytes.substr(i, 1)).substr(2);
+    }
+    return out;
+}
+
 bool StartsWith(std::string_view bytes, std::string_view prefix) {
     return bytes.substr(0, prefix.size()) == prefix;
 }
@@ -69,10 +78,11 @@ std::vector<TextFinding> FindTextFindings(std::string_view bytes,
              "the text is " + std::string(wide) +
                  ": the library reads 8-bit text up to the first NUL byte; save it as ASCII or "
                  "UTF-8"});
-    } else if (StartsWith(bytes, "\xEF\xBB\xBF")) {
-        findings.push_back({"utf8ByteOrderMark",
-                            "the text starts with a UTF-8 byte order mark (EF BB BF): it becomes "
-                            "part of the first line's key; save the text without it"});
+    } else if (StartsWith(bytes, kUtf8ByteOrderMark)) {
+        findings.push_back({"utf8ByteOrderMark", "the text starts with a UTF-8 byte order mark (" +
+                                                     SpacedUpperHex(kUtf8ByteOrderMark) +
+                                                     "): it becomes part of the first line's key; "
+                                                     "save the text without it"});
     }
     const std::size_t nul = bytes.find('\0');
     if (wide.empty() && nul != std::string_view::npos &&

@@ -62,7 +62,7 @@ std::optional<std::string> DeviceValue(const DeviceView& device, const SysInfoFi
             }
             return std::to_string(CapVersionMajor(value)) + "." +
                    std::to_string(CapVersionMinor(value));
-        case FieldKind::kTokenSet: return TokenSetText(DecodeTokens(field.tokens, value));
+        case FieldKind::kTokenSet: return TokenSetText(DecodeTokens(*field.tokens, value));
         case FieldKind::kText:
         case FieldKind::kInteger: break;
     }
@@ -127,7 +127,7 @@ std::string ParamValue(const ServerParamField& field, const ServerParamRecord& p
     switch (field.kind) {
         case FieldKind::kText: return OrNone(field.text(params));
         case FieldKind::kTokenSet:
-            return TokenSetText(DecodeTokens(field.tokens, field.integer(params)));
+            return TokenSetText(DecodeTokens(*field.tokens, field.integer(params)));
         case FieldKind::kInteger:
         case FieldKind::kUnsetInteger:
         case FieldKind::kVersion: break;
@@ -201,16 +201,17 @@ std::string LookupText(const LookupView& view) {
 
 std::string ModelsText() {
     std::size_t familyColumn = std::string_view("MODEL PREFIX").size() + 2;
-    for (const ModelPrefixRow& row : ModelPrefixes()) {
-        familyColumn = std::max(familyColumn, row.prefix.size() + 2);
+    for (const data::ModelFamilyRow& row : data::ModelFamilyTable) {
+        familyColumn = std::max(familyColumn, FieldText(row.model).size() + 2);
     }
     std::string out = "MODEL PREFIX";
     out.append(familyColumn - out.size(), ' ');
     out.append("FAMILY CODE\n");
-    for (const ModelPrefixRow& row : ModelPrefixes()) {
-        out.append(EscapeText(row.prefix));
-        out.append(familyColumn - row.prefix.size(), ' ');
-        out.append(EscapeText(row.familyCode));
+    for (const data::ModelFamilyRow& row : data::ModelFamilyTable) {
+        const std::string_view prefix = FieldText(row.model);
+        out.append(EscapeText(prefix));
+        out.append(familyColumn - prefix.size(), ' ');
+        out.append(EscapeText(FieldText(row.family)));
         out.push_back('\n');
     }
     return out;
@@ -253,7 +254,7 @@ std::string InspectText(const InspectView& view) {
         for (const char* name : {"VideoCodec", "AudioCodec"}) {
             const SysInfoField& field = SysInfoFieldNamed(name);
             codecs.push_back(
-                {2, name, {TokenSetText(DecodeTokens(field.tokens, field.integer(record, 0)))}});
+                {2, name, {TokenSetText(DecodeTokens(*field.tokens, field.integer(record, 0)))}});
         }
         counts.push_back({0, "Counts", {"device"}});
     }
@@ -270,7 +271,7 @@ std::string InspectText(const InspectView& view) {
     Table(out, counts);
     const SysInfoField& protocols = SysInfoFieldNamed("StreamingProtocol");
     AppendLine(out, 0, protocols.name,
-               TokenSetText(DecodeTokens(protocols.tokens, protocols.integer(record, 0))));
+               TokenSetText(DecodeTokens(*protocols.tokens, protocols.integer(record, 0))));
 
     if (view.addresses) {
         const AddressPart& addresses = *view.addresses;

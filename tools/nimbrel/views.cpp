@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "views.hpp"
 
+#include "library_facts.hpp"
 #include "record_fields.hpp"
 
 namespace nimbrel::tool {
 
-TokenSet DecodeTokens(TokenKind kind, std::int32_t value) {
+TokenSet DecodeTokens(const data::TokenTable& tokens, std::int32_t value) {
     TokenSet set;
     set.value = value;
     auto bits = static_cast<std::uint32_t>(value);
-    for (const TokenName& token : TokensOf(kind)) {
-        const auto bit = static_cast<std::uint32_t>(token.bit);
+    for (const data::TokenRow* token : TokensInBitOrder(tokens)) {
+        const auto bit = static_cast<std::uint32_t>(token->bitValue);
         if ((bits & bit) != 0) {
-            set.tokens.push_back(token.name);
+            set.tokens.push_back(FieldText(token->token));
             bits &= ~bit;
         }
     }
@@ -21,11 +22,10 @@ TokenSet DecodeTokens(TokenKind kind, std::int32_t value) {
 }
 
 std::optional<std::int32_t> ShownChannelCount(const SysInfoRecord& record) {
-    const std::string model(FieldText(record.Model));
-    if (model.empty()) {
+    if (record.Model[0] == '\0') {
         return std::nullopt;
     }
-    return ChannelCountOfModel(model);
+    return core::ChannelCountOfModel(record.Model);
 }
 
 }  // namespace nimbrel::tool

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "library_facts.hpp"
+#include "core/nimbrel_core.hpp"
 #include "nimbrel.h"
 #include "text_encoding.hpp"
 
@@ -24,7 +24,7 @@ struct TokenSet {
     std::uint32_t otherBits = 0;
 };
 
-TokenSet DecodeTokens(TokenKind kind, std::int32_t value);
+TokenSet DecodeTokens(const data::TokenTable& tokens, std::int32_t value);
 
 // A parsed device text and how its texts are shown.
 struct DeviceView {

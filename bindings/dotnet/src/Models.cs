@@ -25,7 +25,7 @@ namespace Nimbrel
         internal delegate int Enumerate(ref IntPtr list, ref int count);
         internal delegate int Free(ref IntPtr list);
 
-        /// <summary>The 91 supported model names in catalogue order (one
+        /// <summary>The NativeSizes.ModelCount supported model names in catalogue order (one
         /// appears twice).  The library's list is released whatever happens
         /// while it is read.</summary>
         public static IReadOnlyList<string> All()

@@ -56,7 +56,7 @@ namespace Nimbrel.Tests
         static void FriendlyNamesRawAndFriendly()
         {
             List<string[]> rows = Reference.Results("friendly");
-            Assert.True(rows.Count > 2 * 91, "every model and the edge cases");
+            Assert.True(rows.Count > 2 * NativeSizes.ModelCount, "every model and the edge cases");
             foreach (string[] row in rows)
             {
                 byte[] model = Reference.Unescape(row[0]);
@@ -127,7 +127,7 @@ namespace Nimbrel.Tests
             // A model that the list holds twice has two equal lines.
             var fields = Reference.Results("paramfields").GroupBy(r => r[0])
                 .ToDictionary(g => g.Key, g => g.First().Skip(1).ToArray());
-            Assert.True(fields.Count >= 91, "a hit for every catalogue model");
+            Assert.True(fields.Count >= NativeSizes.ModelCount, "a hit for every catalogue model");
             int checkedRows = 0;
             foreach (string[] row in Reference.Results("params"))
             {
@@ -150,7 +150,7 @@ namespace Nimbrel.Tests
                 ServerParams p = ServerParams.ForFriendlyName(Library.TextEncoding.GetString(name));
                 Assert.Equal(int.Parse(row[1]) < 0, p == null, "by friendly name " + row[0]);
             }
-            Assert.True(checkedRows >= 91, "friendly hits checked");
+            Assert.True(checkedRows >= NativeSizes.ModelCount, "friendly hits checked");
         }
 
         [Test]

@@ -136,6 +136,7 @@ begin
     Exit;
   Names := NimbrelModelNames;
   Helper(Length(Names) = Count, 'NimbrelModelNames count');
+  Helper(NIMBREL_MODEL_COUNT = Count, 'NIMBREL_MODEL_COUNT');
   Entry := List;
   for I := 0 to Count - 1 do
   begin

@@ -120,7 +120,13 @@ def test_model_list_is_released_when_reading_it_fails(monkeypatch):
 def test_model_list_released_once_on_success_and_not_made_when_memory_runs_out(monkeypatch):
     freed = _counting_free(monkeypatch)
     names = nimbrel.models()
-    assert (len(names), names[0], names[7], names[90]) == (91, "KM5475", "KM8178-NWPA", "QB2168")
+    # MODEL_COUNT, the number the binding states, is the library's count.
+    assert (len(names), names[0], names[7], names[-1]) == (
+        _native.MODEL_COUNT,
+        "KM5475",
+        "KM8178-NWPA",
+        "QB2168",
+    )
     assert names[41] == names[45] == "QB41x6"
     assert freed == [False]
 

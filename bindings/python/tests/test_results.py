@@ -49,7 +49,7 @@ def test_model_list_entries_byte_for_byte(results):
 
 def test_friendly_names_raw_and_friendly(results):
     lib = _native.library()
-    assert len(results["friendly"]) > 2 * 91
+    assert len(results["friendly"]) > 2 * _native.MODEL_COUNT
     for text, rc, expected in results["friendly"]:
         model = unescape(text)
         buffer = ctypes.create_string_buffer(bytes([PATTERN]) * 12, 12)
@@ -89,7 +89,7 @@ def _param_fields(params: nimbrel.ServerParams) -> list:
 
 def test_server_params_friendly(results):
     fields = {row[0]: row[1:] for row in results["paramfields"]}
-    assert len(fields) >= 91
+    assert len(fields) >= _native.MODEL_COUNT
     for text, rc, expected in results["params"]:
         params = nimbrel.server_params(unescape(text))
         if int(rc) < 0:

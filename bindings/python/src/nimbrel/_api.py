@@ -242,7 +242,7 @@ def friendly_name(model: Text, *, encoding: Optional[str] = None) -> Optional[st
 
 
 def models(*, encoding: Optional[str] = None) -> List[str]:
-    """The 91 supported model names in catalogue order (one appears twice).
+    """The supported model names (MODEL_COUNT) in catalogue order (one appears twice).
     The library's list is released whatever happens while it is read."""
     lib = _native.library()
     names = _native.NameList()

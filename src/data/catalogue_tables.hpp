@@ -8,26 +8,24 @@
 #include <cstdint>
 #include <iterator>
 
-#include "common/table_text.hpp"
+#include "data/limits.hpp"
+#include "data/table_text.hpp"
 #include "nimbrel.h"
 
-namespace nimbrel::catalogue {
+namespace nimbrel::data {
 
 // A legacy 9-character model prefix and the 6-character family code that
 // takes its place in a friendly name or a stored model.
 struct SpecialPrefixRow {
-    char prefix[10];
-    char family[7];
+    char prefix[kSpecialPrefixWidth];
+    char family[kSpecialFamilyWidth];
 };
 
 // A model prefix (6 or 11 characters) and the family it belongs to.
 struct ModelFamilyRow {
-    char model[15];
-    char family[15];
+    char model[kModelPrefixWidth];
+    char family[kModelFamilyWidth];
 };
-
-inline constexpr std::size_t kSpecialPrefixLength = 9;
-inline constexpr std::size_t kFamilyCodeLength = 6;
 
 // The tables keep one row per line, as transcribed.
 // clang-format off
@@ -294,4 +292,24 @@ inline constexpr std::size_t kSpecialPrefixRows = std::size(SpecialPrefixTable);
 inline constexpr std::size_t kModelFamilyRows = std::size(ModelFamilyTable);
 inline constexpr std::size_t kFamilyParamRows = std::size(FamilyParamTable);
 
-}  // namespace nimbrel::catalogue
+// The ten HTTP path fields of ServerParamRecord, in record order, with
+// their names; all have the same size.
+struct PathField {
+    const char* name;
+    char (ServerParamRecord::*field)[sizeof(ServerParamRecord::mediaPath)];
+};
+
+inline constexpr PathField kPathFields[] = {
+    {"mediaPath", &ServerParamRecord::mediaPath},
+    {"downstreamPath", &ServerParamRecord::downstreamPath},
+    {"upstreamPath", &ServerParamRecord::upstreamPath},
+    {"quadViewPath", &ServerParamRecord::quadViewPath},
+    {"cameraControlPath", &ServerParamRecord::cameraControlPath},
+    {"recallPath", &ServerParamRecord::recallPath},
+    {"presetPath", &ServerParamRecord::presetPath},
+    {"getDIPath", &ServerParamRecord::getDIPath},
+    {"setDOPath", &ServerParamRecord::setDOPath},
+    {"sendDataPath", &ServerParamRecord::sendDataPath},
+};
+
+}  // namespace nimbrel::data

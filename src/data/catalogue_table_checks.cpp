@@ -3,9 +3,16 @@
 // lookups depend on them: a family code without its parameter row, or a
 // model prefix hidden behind an earlier, shorter one, would silently change
 // what a host gets back.
-#include "catalogue/catalogue_tables.hpp"
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 
-namespace nimbrel::catalogue {
+#include "data/catalogue_tables.hpp"
+#include "data/limits.hpp"
+#include "data/table_text.hpp"
+#include "data/token_tables.hpp"
+
+namespace nimbrel::data {
 namespace {
 
 constexpr std::size_t CountFamilyParamRows(const char* family) {
@@ -132,11 +139,8 @@ constexpr bool PathsMatchCounts() {
             (p.setDOPath[0] == '\0') != (p.doNumber == 0)) {
             return false;
         }
-        const char* const paths[] = {
-            p.mediaPath,  p.downstreamPath, p.upstreamPath, p.quadViewPath, p.cameraControlPath,
-            p.recallPath, p.presetPath,     p.getDIPath,    p.setDOPath,    p.sendDataPath};
-        for (const char* path : paths) {
-            if (!IsEmptyOrAbsolute(path)) {
+        for (const PathField& path : kPathFields) {
+            if (!IsEmptyOrAbsolute(p.*path.field)) {
                 return false;
             }
         }
@@ -144,13 +148,70 @@ constexpr bool PathsMatchCounts() {
     return true;
 }
 
+constexpr std::int32_t BitsOf(const TokenTable& tokens) {
+    std::int32_t bits = 0;
+    for (const TokenRow& row : tokens.rows) {
+        bits |= row.bitValue;
+    }
+    return bits;
+}
+
+// The codec masks use the bits of the device's own token tables.
 constexpr bool MasksUseKnownBits() {
-    constexpr std::int32_t kVideo = NIMBREL_VIDEO_JPEG | NIMBREL_VIDEO_H263 | NIMBREL_VIDEO_MP4V;
-    constexpr std::int32_t kAudio =
-        NIMBREL_AUDIO_G722 | NIMBREL_AUDIO_G729 | NIMBREL_AUDIO_AAC4 | NIMBREL_AUDIO_GAMR;
+    constexpr std::int32_t kVideo = BitsOf(kVideoCodecTokens);
+    constexpr std::int32_t kAudio = BitsOf(kAudioCodecTokens);
     for (const auto& p : FamilyParamTable) {
         if ((p.videoCodecMask & ~kVideo) != 0 || (p.audioCodecMask & ~kAudio) != 0) {
             return false;
+        }
+    }
+    return true;
+}
+
+// Every table text is terminated inside its field and zero behind its NUL,
+// so a copy of its text and NUL stays inside the field too.
+constexpr bool EveryTableTextIsTerminated() {
+    for (const ServerParamRecord& row : FamilyParamTable) {
+        for (const PathField& path : kPathFields) {
+            if (!IsZeroPadded(row.*path.field)) {
+                return false;
+            }
+        }
+        if (!IsZeroPadded(row.name) || !IsZeroPadded(row.auxText)) {
+            return false;
+        }
+    }
+    for (const ModelFamilyRow& row : ModelFamilyTable) {
+        if (!IsZeroPadded(row.model) || !IsZeroPadded(row.family)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A friendly name, a model's first kFriendlyNameLength characters, holds
+// all of every model row it begins with.
+constexpr bool NoModelIsLongerThanAName() {
+    for (const auto& row : ModelFamilyTable) {
+        if (TextLength(row.model) > kFriendlyNameLength) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// kPathFields names the ten paths from mediaPath to sendDataPath, in
+// record order, one field after the other.
+constexpr bool PathFieldsAreTheRecordsPaths() {
+    if (std::size(kPathFields) != 10 || kPathFields[0].field != &ServerParamRecord::mediaPath ||
+        kPathFields[9].field != &ServerParamRecord::sendDataPath) {
+        return false;
+    }
+    for (std::size_t i = 0; i < std::size(kPathFields); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (kPathFields[i].field == kPathFields[j].field) {
+                return false;
+            }
         }
     }
     return true;
@@ -174,8 +235,12 @@ static_assert(CountFamiliesThatAreNoModel() == 3,
 static_assert(PathsMatchCounts(),
               "serial, DI and DO paths exist exactly where the counts are not 0");
 static_assert(MasksUseKnownBits());
-// A supported-model entry is 20 bytes: every model and its NUL fit.
-static_assert(sizeof(ModelFamilyRow::model) <= NIMBREL_MODEL_NAME_SIZE);
+static_assert(EveryTableTextIsTerminated());
+static_assert(NoModelIsLongerThanAName());
+static_assert(PathFieldsAreTheRecordsPaths());
+static_assert(offsetof(ServerParamRecord, sendDataPath) - offsetof(ServerParamRecord, mediaPath) ==
+                  9 * sizeof(ServerParamRecord::mediaPath),
+              "the ten paths lie end to end");
 
 }  // namespace
-}  // namespace nimbrel::catalogue
+}  // namespace nimbrel::data
