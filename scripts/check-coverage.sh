@@ -30,12 +30,15 @@ tail -n 3 "$build/ctest.log"
 
 rm -rf "$out"
 mkdir -p "$out"
+# The counts are searched for in the build folder only: from the top, gcovr
+# would follow the Windows build's wine prefix (its drive Z: is /) into
+# every other build on the machine.
 gcovr_common=(--root . --filter 'src/' --object-directory "$build"
               --exclude-directories "$build/CMakeFiles"
               --exclude-unreachable-branches --exclude-throw-branches)
 gcovr "${gcovr_common[@]}" --json "$out/coverage.json" \
   --html-details "$out/index.html" --html-title "Nimbrel: coverage of src/ by the tests" \
-  --txt "$out/summary.txt"
+  --txt "$out/summary.txt" "$build"
 gcovr --add-tracefile "$out/coverage.json" --branches --txt "$out/branches.txt"
 
 # Every line no test runs, as file:line: text.
