@@ -186,8 +186,12 @@ typedef struct ServerParamRecord {
     int32_t auxValue5;          /* 492 */
 } ServerParamRecord;
 
-/* Layout checks: the records cross the ABI and are read by offset. */
-#if defined(__cplusplus)
+/* Layout checks: the records cross the ABI and are read by offset.
+ * static_assert from C++11 (Visual C++ reports its language level in
+ * _MSVC_LANG, __cplusplus stays 199711L), _Static_assert from C11, and for
+ * C++98 and C99 an array type whose size is negative when the check fails. */
+#if defined(__cplusplus) && \
+    (__cplusplus >= 201103L || (defined(_MSVC_LANG) && _MSVC_LANG >= 201103L))
 #define NIMBREL_STATIC_ASSERT(cond, tag) static_assert(cond, #tag)
 #elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #define NIMBREL_STATIC_ASSERT(cond, tag) _Static_assert(cond, #tag)

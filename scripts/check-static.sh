@@ -7,7 +7,11 @@
 #   clang-format  --dry-run --Werror with .clang-format, over every tracked
 #                 C and C++ file (a file may list exceptions in .clang-format-ignore);
 #   spdx          scripts/spdx.sh: every tracked source, script and build file
-#                 starts with its SPDX licence line.
+#                 starts with its SPDX licence line;
+#   commands      every scripts/... path that README.md and docs/*.md name
+#                 exists, and each that is a script (starts with #!) is
+#                 executable in git (mode 100755, which git archive keeps
+#                 in the source tarball) and in the work tree.
 # Any finding fails the stage.  The compile commands come from a configure
 # (no build) of the static preset, in build/static.
 set -euo pipefail
@@ -76,6 +80,29 @@ echo "--- spdx"
 if ! bash scripts/spdx.sh; then
   status=1
   echo "check-static: SPDX lines missing (scripts/spdx.sh --fix adds them)"
+fi
+
+echo "--- commands"
+mapfile -t named < <(grep -ohE '(^|[^A-Za-z0-9_./-])scripts/[A-Za-z0-9_.-]*[A-Za-z0-9_]' \
+                       README.md docs/*.md | sed 's|^[^s]*||' | LC_ALL=C sort -u)
+bad=0
+for f in "${named[@]}"; do
+  if ! git ls-files --error-unmatch -- "$f" >/dev/null 2>&1; then
+    echo "commands: the docs name $f, which is not a tracked file"
+    bad=1
+  elif [ "$(head -c 2 "$f")" = '#!' ]; then
+    mode=$(git ls-files -s -- "$f" | cut -d ' ' -f 1)
+    if [ "$mode" != 100755 ] || [ ! -x "$f" ]; then
+      echo "commands: $f is not executable (git mode $mode): git add --chmod=+x $f"
+      bad=1
+    fi
+  fi
+done
+if [ $bad -eq 0 ]; then
+  echo "commands: ${#named[@]} scripts/ paths named in the docs, each script executable"
+else
+  status=1
+  echo "check-static: a command the docs name does not run as written"
 fi
 
 exit $status

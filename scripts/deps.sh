@@ -12,7 +12,7 @@ declare -A GROUPS_OF=(
   [windows]="g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 locales clang-14 lld-14"
   [pascal]="fp-compiler fp-units-rtl fp-utils"
   [bindings]="mono-mcs mono-runtime python3 python3-pytest python3-venv python3-setuptools python3-pip python3-wheel"
-  [release]="git dpkg-dev lintian abigail-tools diffoscope-minimal zip unzip"
+  [release]="git dpkg-dev debhelper libcurl4-openssl-dev lintian abigail-tools diffoscope-minimal zip unzip python3-build python3-wheel python3-venv python3-pip python3-setuptools python3-pytest nuget mono-mcs mono-runtime gdb"
 )
 groups=("$@")
 [ ${#groups[@]} -gt 0 ] || groups=(base tool analysis windows pascal bindings release)

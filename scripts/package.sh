@@ -1,20 +1,33 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the release artefacts of this tree into build/packages/:
-#   nimbrel-VERSION-win32.zip      the DLL, import libraries, .def files,
-#                                  header and notes for Windows hosts
-#   libnimbrel4_VERSION-1_ARCH.deb, libnimbrel-dev_..., nimbrel-tools_...
-#                                  the Debian packages
 #   nimbrel-VERSION.tar.gz         the source, from git archive
+#   nimbrel_VERSION.orig.tar.gz, nimbrel_VERSION-1.dsc,
+#   nimbrel_VERSION-1.debian.tar.xz
+#                                  the Debian source package over it
+#   libnimbrel4_VERSION-1_ARCH.deb, libnimbrel-dev_..., nimbrel-tools_...
+#   and the -dbgsym packages       the Debian packages (debian/, debhelper)
+#   nimbrel-VERSION-win32.zip      the DLL and its debug file, import and
+#                                  static libraries, .def files, the CMake
+#                                  package, header, docs, schemas, examples
+#                                  and bindings for Windows hosts
+#   nimbrel-VERSION-py3-none-manylinux_2_17_x86_64.whl, ...-win32.whl,
+#   nimbrel-VERSION.tar.gz under python/ (the sdist)
+#                                  the Python package with the library inside
+#   Nimbrel.VERSION.nupkg          the .NET assembly with both native libraries
 #   SHA256SUMS                     over all of them
 #
 # Usage: scripts/package.sh [--out DIR] [--build DIR]
 #
-# Both builds are cmake --install of the presets (gcc for Linux,
-# windows-i686 for the DLL) with the tests, examples and benchmarks off,
-# so whatever the install rules put into bin/, lib/, include/ and share/
-# is what ships.  The builds keep their trees in build/release/ (the
-# unstripped library there is what the ABI guard reads).
+# The Debian packages are built by dpkg-buildpackage from a copy of the
+# source (the tarball's, when there is git) in build/release/debian/; the
+# Windows files are cmake --install of the windows-i686 preset with the
+# tests, examples and benchmarks off, so whatever the install rules put
+# into bin/, lib/, include/ and share/ is what ships.  The builds keep their
+# trees in build/release/ (the unstripped library there is what the ABI
+# guard reads).  The wheels and the NuGet package take their native
+# libraries from those builds: the stripped libnimbrel.so.4 of libnimbrel4
+# and the zip's Nimbrel.dll.
 #
 # Every date in the artefacts is SOURCE_DATE_EPOCH: taken from the
 # environment, else from scripts/source-date-epoch (filled in by git
@@ -42,9 +55,26 @@ umask 022
 
 [ -n "$version" ] || { echo "package: no version in CMakeLists.txt" >&2; exit 1; }
 major=${version%%.*}
-debian_revision=1
-debian_version=$version-$debian_revision
-maintainer=${NIMBREL_MAINTAINER:-"Nimbrel developers <nimbrel@example.org>"}
+# The files that carry the version must carry this one.
+debian_version=$(dpkg-parsechangelog -l debian/changelog -S Version)
+# pyproject.toml may name no version of its own (one taken from __init__.py).
+python_version=$(sed -n 's/^version = "\(.*\)"$/\1/p' bindings/python/pyproject.toml)
+python_module_version=$(sed -n 's/^__version__ = "\(.*\)"$/\1/p' bindings/python/src/nimbrel/__init__.py)
+dotnet_version=$(sed -n 's/^.*AssemblyVersion("\(.*\)").*$/\1/p' bindings/dotnet/src/AssemblyInfo.cs)
+for carried in "debian/changelog:${debian_version%-*}" \
+               "bindings/python/pyproject.toml:${python_version:-$version}" \
+               "bindings/python/src/nimbrel/__init__.py:$python_module_version" \
+               "bindings/dotnet/src/AssemblyInfo.cs:$dotnet_version"; do
+    if [ "${carried#*:}" != "$version" ]; then
+        echo "package: ${carried%%:*} says ${carried#*:}, CMakeLists.txt $version" >&2
+        exit 1
+    fi
+done
+# Where the project lives, for the NuGet package's repository field.
+homepage=$(sed -n 's/^Homepage: //p' debian/control)
+# The oldest glibc the Linux wheel's library runs with (a manylinux tag);
+# scripts/release/check-manylinux.sh holds the library to it.
+manylinux=manylinux_2_17_x86_64
 
 have_git=0
 # Only this tree's own repository counts, not one it happens to lie in.
@@ -79,51 +109,89 @@ fix_tree() {
     find "$1" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 }
 
-# --- Builds -------------------------------------------------------------------
+# --- Source tarball -----------------------------------------------------------
 echo "package: Nimbrel $version, SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"
 # Fresh build folders: no cache entry of an earlier run may reach this one.
-rm -rf "$out" "$work"/{linux,windows,stage-linux,stage-windows,deb,zip,shlibdeps} \
-       "$work"/{copyright,changelog.Debian}
+rm -rf "$out" "$work"/{debian,windows,stage-windows,zip,python,dotnet}
 mkdir -p "$work" "$out"
-
-# Linux: installed under /usr, as the Debian packages hold it; no run path
-# (the system's loader finds the library in the multiarch folder); Debian's
-# hardening: fortified string functions, stack protector, read-only
-# relocations bound at load time.
-hardening="-D_FORTIFY_SOURCE=2 -fstack-protector-strong"
-cmake --preset gcc -B "$work/linux" "${lean[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_INSTALL_PREFIX=/usr \
-      -DCMAKE_SKIP_RPATH=ON -DCMAKE_C_FLAGS="$hardening" -DCMAKE_CXX_FLAGS="$hardening" \
-      -DCMAKE_SHARED_LINKER_FLAGS=-Wl,-z,relro,-z,now \
-      -DCMAKE_EXE_LINKER_FLAGS=-Wl,-z,relro,-z,now >/dev/null
-cmake --build "$work/linux" -j "$jobs"
-DESTDIR="$work/stage-linux" cmake --install "$work/linux" >/dev/null
-
-# Windows: linked stripped (-s), since a later strip would write a new PE
-# time stamp.  The -s goes into the build type's flags: the general ones
-# hold the toolchain's -static.  The preset's output folder is its own
-# build folder's, so it is pointed at this one.
-cmake --preset windows-i686 -B "$work/windows" "${lean[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$work/windows/bin" \
-      -DCMAKE_SHARED_LINKER_FLAGS_RELWITHDEBINFO=-s \
-      -DCMAKE_EXE_LINKER_FLAGS_RELWITHDEBINFO=-s >/dev/null
-cmake --build "$work/windows" -j "$jobs"
-cmake --install "$work/windows" --prefix "$work/stage-windows" >/dev/null
+tarball=
+if [ $have_git -eq 1 ]; then
+    tarball=$out/nimbrel-$version.tar.gz
+    git archive --format=tar --prefix="nimbrel-$version/" HEAD | gzip -9n >"$tarball"
+    echo "package: nimbrel-$version.tar.gz"
+else
+    echo "package: no git here: no source tarball and no Debian source package"
+fi
 
 # Tracked files of a folder (all files without git), relative to the root.
 source_files() {
     if [ $have_git -eq 1 ]; then
         git ls-files -- "$@"
     else
-        find "$@" -type f 2>/dev/null | LC_ALL=C sort
+        find "$@" -type f ! -path 'build/*' 2>/dev/null | sed 's|^\./||' | LC_ALL=C sort
     fi
 }
 
+# --- Debian packages ----------------------------------------------------------
+# debian/ builds them: the source package over the tarball, then the
+# binary packages from the same unpacked tree.  The .buildinfo and .changes
+# files carry the build's date and stay in build/release/debian/.
+debian=$work/debian
+debian_source=$debian/nimbrel-$version
+export DEB_BUILD_OPTIONS="parallel=$jobs${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}"
+mkdir -p "$debian"
+if [ -n "$tarball" ]; then
+    tar -xzf "$tarball" -C "$debian"
+    cp "$tarball" "$debian/nimbrel_$version.orig.tar.gz"
+    (cd "$debian" && dpkg-source -b "nimbrel-$version" >"$debian/dpkg-source.log" 2>&1) ||
+        { cat "$debian/dpkg-source.log" >&2; echo "package: dpkg-source failed" >&2; exit 1; }
+    cp "$debian/nimbrel_$version.orig.tar.gz" "$debian/nimbrel_$debian_version.dsc" \
+       "$debian/nimbrel_$debian_version.debian.tar.xz" "$out/"
+    echo "package: nimbrel_$debian_version.dsc"
+else
+    mkdir -p "$debian_source"
+    find . -mindepth 1 -maxdepth 1 ! -name build ! -name .git -exec cp -r {} "$debian_source/" \;
+fi
+(cd "$debian_source" && dpkg-buildpackage -us -uc -b >"$debian/dpkg-buildpackage.log" 2>&1) ||
+    { tail -n 60 "$debian/dpkg-buildpackage.log" >&2; echo "package: dpkg-buildpackage failed" >&2; exit 1; }
+if grep -E 'warning' "$debian/dpkg-buildpackage.log" | grep -E '^dpkg-(shlibdeps|gensymbols)' >&2; then
+    echo "package: dpkg-buildpackage warned about the libraries' dependencies or symbols" >&2
+    exit 1
+fi
+cp "$debian"/*.deb "$out/"
+(cd "$debian" && ls ./*.deb | sed 's|^\./|package: |')
+arch=$(dpkg --print-architecture)
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+linux_library=$debian_source/debian/libnimbrel$major/usr/lib/$multiarch/libnimbrel.so.$version
+
+# --- Windows build --------------------------------------------------------------
+# nimbrel.exe is linked stripped (-s; the -s goes into the build type's
+# flags, the general ones hold the toolchain's -static).  The DLL is linked
+# with its debug information, which then moves into Nimbrel.dll.debug: the
+# DLL keeps only a .gnu_debuglink section naming that file (gdb loads it).
+# objcopy writes SOURCE_DATE_EPOCH into the PE time stamp, so it runs with
+# 0, the stamp the linker wrote (--no-insert-timestamp).  The preset's
+# output folder is its own build folder's, so it is pointed at this one.
+cmake --preset windows-i686 -B "$work/windows" "${lean[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$work/windows/bin" \
+      -DCMAKE_EXE_LINKER_FLAGS_RELWITHDEBINFO=-s >/dev/null
+cmake --build "$work/windows" -j "$jobs"
+cmake --install "$work/windows" --prefix "$work/stage-windows" >/dev/null
+win=$work/stage-windows
+(
+    cd "$win/bin"
+    SOURCE_DATE_EPOCH=0 i686-w64-mingw32-objcopy --only-keep-debug Nimbrel.dll Nimbrel.dll.debug
+    SOURCE_DATE_EPOCH=0 i686-w64-mingw32-objcopy --strip-all --add-gnu-debuglink=Nimbrel.dll.debug \
+        Nimbrel.dll
+    chmod 0644 Nimbrel.dll.debug
+)
+
 # --- Windows zip --------------------------------------------------------------
+# Everything README.md and the docs link to is in the zip, at the place the
+# link names (scripts/release/check-md-links.py holds it to that).
 zip_name=nimbrel-$version-win32
 zip_root=$work/zip/$zip_name
 mkdir -p "$zip_root/bin" "$zip_root/lib" "$zip_root/include"
-win=$work/stage-windows
 # copy_tree FROM TO FIND-TESTS...: the files under FROM that pass the
 # tests, at the same places under TO.
 copy_tree() {
@@ -134,174 +202,94 @@ copy_tree() {
         cp "$from/$f" "$to/$f"
     done
 }
+# copy_sources FOLDER...: tracked files, at their places in the source.
+copy_sources() {
+    source_files "$@" | while read -r f; do
+        mkdir -p "$zip_root/$(dirname "$f")"
+        cp "$f" "$zip_root/$f"
+    done
+}
 copy_tree "$win/bin" "$zip_root/bin"
-# lib/: the import libraries and the .def files; the MinGW static library
-# and the CMake and pkg-config files are for builds on this machine only.
-copy_tree "$win/lib" "$zip_root/lib" ! -name 'lib*_static.a' ! -path './cmake/*' \
-          ! -path './pkgconfig/*'
+# lib/: the import libraries, the .def files, the MinGW static library and
+# the CMake package (the pkg-config file names this machine's compilers).
+copy_tree "$win/lib" "$zip_root/lib" ! -path './pkgconfig/*'
 cp "$win/include/nimbrel.h" "$zip_root/include/"
 cp README.md LICENSE CHANGELOG.md "$zip_root/"
 cp abi/README.md "$zip_root/ABI.md"
 cp win32/README.md "$zip_root/README-win32.md"
-if [ -d bindings ]; then
-    source_files bindings | while read -r f; do
-        mkdir -p "$zip_root/$(dirname "$f")"
-        cp "$f" "$zip_root/$f"
-    done
-fi
-ls "$zip_root"/bin/Nimbrel.dll "$zip_root"/lib/*.def >/dev/null
+copy_sources win32/README.md docs examples
+[ ! -d bindings ] || copy_sources bindings
+# And whatever else the Markdown files link to, at the place the link names
+# (the links of what comes in are followed too).  A target that is not a
+# tracked file stays missing, and the check below names it.
+while :; do
+    mapfile -t wanted < <(/usr/bin/python3 scripts/release/check-md-links.py --missing "$work/zip" |
+                              sed -n "s|^$zip_name/||p")
+    before=$(find "$zip_root" -type f | wc -l)
+    [ ${#wanted[@]} -eq 0 ] || copy_sources "${wanted[@]}"
+    [ "$(find "$zip_root" -type f | wc -l)" -gt "$before" ] || break
+done
+ls "$zip_root"/bin/Nimbrel.dll "$zip_root"/bin/Nimbrel.dll.debug "$zip_root"/lib/*.def \
+   "$zip_root"/lib/cmake/Nimbrel/NimbrelConfig.cmake "$zip_root"/docs/*.schema.json >/dev/null
 fix_tree "$work/zip"
-(cd "$work/zip" && find "$zip_name" | LC_ALL=C sort | zip -X -q -@ "$out/$zip_name.zip")
+(cd "$work/zip" && find "$zip_name" | LC_ALL=C sort | zip -X -q -nw -@ "$out/$zip_name.zip")
+/usr/bin/python3 scripts/release/check-md-links.py "$out/$zip_name.zip"
 echo "package: $zip_name.zip"
 
-# --- Debian packages ----------------------------------------------------------
-arch=$(dpkg --print-architecture)
-lin=$work/stage-linux
-multiarch_lib=$(cd "$lin" && ls -d usr/lib/*/libnimbrel.so."$version" | head -n 1)
-libdir=$(dirname "$multiarch_lib")
-deb=$work/deb
-changelog_date=$(date -u -R -d "@$SOURCE_DATE_EPOCH")
-
-# claim PACKAGE PATH...: moves installed paths (relative to the stage) into
-# a package's tree.
-claim() {
-    local package=$1 path
-    shift
-    for path in "$@"; do
-        [ -e "$lin/$path" ] || [ -L "$lin/$path" ] || continue
-        mkdir -p "$deb/$package/$(dirname "$path")"
-        mv "$lin/$path" "$deb/$package/$path"
+# --- Python -----------------------------------------------------------------------
+# The binding with the library inside the package folder (where it looks
+# first), built offline by Debian's python3-build (/usr/bin/python3) from a copy of bindings/python;
+# bindings/python/setup.py tags the wheel py3-none-PLATFORM.  The sdist is
+# the plain source; its tar.gz is written again with fixed owners, dates
+# and order, since setuptools writes the time of the run into it.
+python=$work/python
+mkdir -p "$python/dist"
+bash scripts/release/check-manylinux.sh "$manylinux" "$linux_library"
+# python_wheel PLATFORM LIBRARY-FILE NAME-IN-PACKAGE
+python_wheel() {
+    local copy=$python/$1
+    mkdir -p "$copy"
+    (cd bindings/python && source_files . | grep -v '^tests/') | while read -r f; do
+        mkdir -p "$copy/$(dirname "$f")"
+        cp "bindings/python/$f" "$copy/$f"
     done
+    [ -z "$2" ] || cp "$2" "$copy/src/nimbrel/$3"
+    fix_tree "$copy"
+    (cd "$copy" && NIMBREL_WHEEL_PLATFORM=$1 /usr/bin/python3 -m build --no-isolation --skip-dependency-check \
+         --outdir "$python/dist" "$4" . >"$python/$1.log" 2>&1) ||
+        { cat "$python/$1.log" >&2; echo "package: python3 -m build failed ($1)" >&2; exit 1; }
 }
+python_wheel "$manylinux" "$linux_library" libnimbrel.so.$major --wheel
+python_wheel win32 "$win/bin/Nimbrel.dll" Nimbrel.dll --wheel
+python_wheel sdist "" "" --sdist
+cp "$python/dist/nimbrel-$version-py3-none-$manylinux.whl" \
+   "$python/dist/nimbrel-$version-py3-none-win32.whl" "$out/"
+mkdir -p "$python/sdist" "$out/python"
+tar -xzf "$python/dist/nimbrel-$version.tar.gz" -C "$python/sdist"
+fix_tree "$python/sdist"
+tar -C "$python/sdist" --sort=name --owner=0 --group=0 --numeric-owner --format=gnu \
+    -cf - "nimbrel-$version" | gzip -9n >"$out/python/nimbrel-$version.tar.gz"
+echo "package: nimbrel-$version-py3-none-$manylinux.whl, nimbrel-$version-py3-none-win32.whl, python/nimbrel-$version.tar.gz"
 
-claim "libnimbrel$major" "$libdir/libnimbrel.so.$major" "$libdir/libnimbrel.so.$version"
-claim libnimbrel-dev usr/include "$libdir/libnimbrel.so" "$libdir/libnimbrel.a" \
-      "$libdir/cmake" "$libdir/pkgconfig"
-claim nimbrel-tools usr/bin usr/share/man usr/share/bash-completion
-leftover=$(find "$lin" -not -type d | sed "s|^$lin/||" | LC_ALL=C sort)
-if [ -n "$leftover" ]; then
-    echo "package: warning: installed but in no Debian package:" >&2
-    printf '  %s\n' "$leftover" >&2
-fi
-
-# Stripped the way Debian's helpers strip; the build tree keeps the
-# unstripped copies.
-find "$deb" -type f \( -name '*.so.*' -o -path '*/usr/bin/*' \) \
-     -exec strip --strip-unneeded --remove-section=.comment --remove-section=.note {} +
-find "$deb" -type f -name '*.a' \
-     -exec strip --strip-debug --remove-section=.comment --remove-section=.note \
-                 --enable-deterministic-archives {} +
-# Manual pages are compressed in a Debian package.
-find "$deb" -path '*/share/man/*' -type f ! -name '*.gz' -exec gzip -9n {} +
-
-# The metadata every package carries in /usr/share/doc.
-{
-    echo "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
-    echo "Upstream-Name: nimbrel"
-    echo
-    echo "Files: *"
-    echo "Copyright: $(date -u -d "@$SOURCE_DATE_EPOCH" +%Y) The Nimbrel developers"
-    echo "License: MIT"
-    sed -n '/^Permission is hereby granted/,$p' LICENSE | sed 's/^$/./; s/^/ /'
-} >"$work/copyright"
-{
-    echo "nimbrel ($debian_version) unstable; urgency=medium"
-    echo
-    echo "  * Release $version; see /usr/share/doc/libnimbrel$major/changelog.gz."
-    echo
-    echo " -- $maintainer  $changelog_date"
-} >"$work/changelog.Debian"
-
-# The symbols the shared library exports, for dpkg-shlibdeps of the
-# packages built against it.
-symbols_of_library() {
-    echo "libnimbrel.so.$major libnimbrel$major #MINVER#"
-    echo "* Build-Depends-Package: libnimbrel-dev"
-    nm -D --defined-only "$deb/libnimbrel$major/$libdir/libnimbrel.so.$version" |
-        awk '$2 == "T" { print " " $3 " " v }' v="$version" | LC_ALL=C sort
-}
-
-# Dependencies from the ELF files' needs, libnimbrel's through its shlibs.
-shlibs_depends() {
-    local package=$1 files
-    mapfile -t files < <(find "$deb/$package" -type f \( -name '*.so.*' -o -path '*/usr/bin/*' \))
-    [ ${#files[@]} -gt 0 ] || return 0
-    local dir=$work/shlibdeps
-    rm -rf "$dir"
-    mkdir -p "$dir/debian"
-    printf 'Source: nimbrel\n\nPackage: %s\nArchitecture: any\n' "$package" >"$dir/debian/control"
-    echo "libnimbrel $major libnimbrel$major (>= $version)" >"$dir/debian/shlibs.local"
-    if ! (cd "$dir" && dpkg-shlibdeps -O -l"$deb/libnimbrel$major/$libdir" "${files[@]}" \
-              >"$dir/substvars" 2>"$dir/log"); then
-        cat "$dir/log" >&2
-        echo "package: dpkg-shlibdeps failed for $package" >&2
-        return 1
-    fi
-    sed -n 's/^shlibs:Depends=//p' "$dir/substvars"
-}
-
-# make_deb PACKAGE SECTION DEPENDS SUMMARY DESCRIPTION
-make_deb() {
-    local package=$1 section=$2 depends=$3 summary=$4 description=$5
-    local tree=$deb/$package doc=$deb/$package/usr/share/doc/$package
-    mkdir -p "$doc" "$tree/DEBIAN"
-    cp "$work/copyright" "$doc/copyright"
-    gzip -9n <"$work/changelog.Debian" >"$doc/changelog.Debian.gz"
-    gzip -9n <CHANGELOG.md >"$doc/changelog.gz"
-    local shlibs
-    shlibs=$(shlibs_depends "$package")
-    [ -z "$shlibs" ] || depends=${depends:+$depends, }$shlibs
-    {
-        echo "Package: $package"
-        echo "Source: nimbrel"
-        echo "Version: $debian_version"
-        echo "Architecture: $arch"
-        [ "$package" = nimbrel-tools ] && echo "Multi-Arch: foreign" || echo "Multi-Arch: same"
-        echo "Maintainer: $maintainer"
-        echo "Installed-Size: $(du -sk --apparent-size --exclude=DEBIAN "$tree" | cut -f1)"
-        [ -z "$depends" ] || echo "Depends: $depends"
-        echo "Section: $section"
-        echo "Priority: optional"
-        echo "Description: $summary"
-        echo "$description" | fold -s -w 72 | sed 's/ *$//; s/^/ /'
-    } >"$tree/DEBIAN/control"
-    if [ "$package" = "libnimbrel$major" ]; then
-        echo "libnimbrel $major libnimbrel$major (>= $version)" >"$tree/DEBIAN/shlibs"
-        symbols_of_library >"$tree/DEBIAN/symbols"
-        echo "activate-noawait ldconfig" >"$tree/DEBIAN/triggers"
-    fi
-    (cd "$tree" && find . -path ./DEBIAN -prune -o -type f -printf '%P\0' | LC_ALL=C sort -z |
-         xargs -0 -r md5sum >DEBIAN/md5sums)
-    fix_tree "$tree"
-    dpkg-deb --root-owner-group -Zxz --build "$tree" \
-        "$out/${package}_${debian_version}_$arch.deb" >/dev/null
-    echo "package: ${package}_${debian_version}_$arch.deb"
-}
-
-common="Nimbrel tells a host application for network video devices what a device \
-is and how to talk to it: it parses a device's key=value system information into a \
-fixed C record and maps a model to its device family's counts, codec masks and HTTP \
-paths, from tables compiled into the library."
-make_deb "libnimbrel$major" libs "" \
-    "network video device description library" \
-    "$common"$'\n'"This package holds the shared library."
-make_deb libnimbrel-dev libdevel "libnimbrel$major (= $debian_version)" \
-    "network video device description library (development files)" \
-    "$common"$'\n'"This package holds the header, the static library, the CMake package and the pkg-config file."
-make_deb nimbrel-tools utils "" \
-    "command-line tool for the Nimbrel device description library" \
-    "$common"$'\n'"This package holds the nimbrel tool, which parses device texts, looks models up and lists the catalogue from a shell."
-
-# --- Source tarball -----------------------------------------------------------
-if [ $have_git -eq 1 ]; then
-    git archive --format=tar --prefix="nimbrel-$version/" HEAD | gzip -9n >"$out/nimbrel-$version.tar.gz"
-    echo "package: nimbrel-$version.tar.gz"
-else
-    echo "package: no git here: no source tarball"
-fi
+# --- NuGet ------------------------------------------------------------------------
+# The assembly as scripts/check-bindings.sh builds it, with its XML
+# documentation; scripts/release/nupkg.py writes the package (Debian's
+# nuget cannot pack a licence expression) and makes the assembly's
+# identity and time stamp depend on its content only.
+dotnet=$work/dotnet
+mkdir -p "$dotnet"
+mcs -nologo -target:library -unsafe -optimize+ -warnaserror+ -warn:4 -nowarn:1591 \
+    -pathmap:"$root"=. -doc:"$dotnet/Nimbrel.Net.xml" -out:"$dotnet/Nimbrel.Net.dll" \
+    bindings/dotnet/src/*.cs
+/usr/bin/python3 scripts/release/nupkg.py --version "$version" --repository "$homepage" \
+    --assembly "$dotnet/Nimbrel.Net.dll" --documentation "$dotnet/Nimbrel.Net.xml" \
+    --native win-x86="$win/bin/Nimbrel.dll" --native linux-x64="$linux_library":libnimbrel.so.$major \
+    --readme bindings/dotnet/README.md --targets bindings/dotnet/Nimbrel.targets \
+    --out "$out/Nimbrel.$version.nupkg"
+echo "package: Nimbrel.$version.nupkg"
 
 # --- Checksums ----------------------------------------------------------------
-(cd "$out" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
+(cd "$out" && find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
      xargs sha256sum >SHA256SUMS)
 echo "package: artefacts in $out"
 (cd "$out" && cat SHA256SUMS)

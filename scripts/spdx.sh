@@ -12,7 +12,9 @@
 # coding line, in the file's own comment syntax and with its line ends.
 # Data keeps its bytes and is exempt by the list below: fixtures,
 # baselines, expected outputs, fuzz seeds and dictionaries, example device
-# texts, JSON (which has no comments), documentation and the licence.
+# texts, JSON (which has no comments), documentation and the licence, and
+# the Debian files whose format has no comments (changelog, source/format)
+# or that state the licence themselves (copyright).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +28,7 @@ exempt=(
     'fuzz/*.dict' 'examples/devices/*' 'bindings/c-reference/devices/*'
     'abi/*.abi' 'abi/*.exports'
     scripts/source-date-epoch
+    '*debian/changelog' '*debian/source/format' debian/copyright
     '*.png' '*.ico' '*.jpg' '*.svg' '*.gz' '*.zip'
 )
 
@@ -47,6 +50,8 @@ comment_style() {
         *)
             case $f in
                 .cppcheck/*.txt | */bash-completion/* | *completion*) echo '#' ;;
+                *debian/control | debian/*.install | debian/*.examples | debian/*.symbols | \
+                    debian/source/lintian-overrides) echo '#' ;;
                 *) if head -c 2 "$f" | grep -q '^#!'; then echo '#'; fi ;;
             esac
             ;;

@@ -1,12 +1,14 @@
 # SPDX-License-Identifier: MIT
-# The bindings state the library's version as written, in their own
-# source; each must be the project version (project() in CMakeLists.txt).
+# The bindings and the Debian changelog (its newest entry) state the
+# library's version as written, in their own files; each must be the
+# project version (project() in CMakeLists.txt).
 # The header's is tied by version_test.cpp.
 #   cmake -DVERSION=X.Y.Z.W -DSOURCE_DIR=DIR -P binding_versions.cmake
 set(places
     bindings/pascal/Nimbrel.pas "NIMBREL_VERSION_STRING = '([0-9.]+)'"
     bindings/python/src/nimbrel/__init__.py "__version__ = \"([0-9.]+)\""
-    bindings/dotnet/src/AssemblyInfo.cs "AssemblyVersion\\(\"([0-9.]+)\"\\)")
+    bindings/dotnet/src/AssemblyInfo.cs "AssemblyVersion\\(\"([0-9.]+)\"\\)"
+    debian/changelog "^nimbrel \\(([0-9.]+)-[0-9]+\\)")
 while(places)
     list(POP_FRONT places file pattern)
     file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "${pattern}")

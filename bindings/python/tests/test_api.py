@@ -167,8 +167,10 @@ def test_library_named_by_the_environment_is_the_only_candidate(monkeypatch, tmp
 
 
 def test_library_next_to_the_package_comes_before_the_system_path(monkeypatch, tmp_path):
-    loaded = os.environ["NIMBREL_LIBRARY"]
-    monkeypatch.delenv("NIMBREL_LIBRARY")
+    # The library under test: NIMBREL_LIBRARY's file, or the one an
+    # installed wheel holds beside the package.
+    loaded = _native.library().path
+    monkeypatch.delenv("NIMBREL_LIBRARY", raising=False)
     name = _native.library_file_names()[0]
     (tmp_path / name).symlink_to(os.path.abspath(loaded))
     monkeypatch.setattr(_native, "__file__", str(tmp_path / "_native.py"))
@@ -176,3 +178,18 @@ def test_library_next_to_the_package_comes_before_the_system_path(monkeypatch, t
     assert candidates[0] == str(tmp_path / name)
     assert candidates[1:len(_native.library_file_names()) + 1] == _native.library_file_names()
     assert _native.Library(candidates[0]).Nimbrel_SetDataFilePath(b"x") == 0
+
+
+def test_installed_package_and_its_library_are_the_ones_tested():
+    """The release stage installs the wheel into a virtual environment and
+    names it in NIMBREL_INSTALLED_IN: the package imported, and the library
+    it loaded, must both come from there, not from the source tree or the
+    system."""
+    where = os.environ.get("NIMBREL_INSTALLED_IN")
+    if not where:
+        pytest.skip("NIMBREL_INSTALLED_IN is set only against an installed wheel")
+    root = os.path.realpath(where) + os.sep
+    assert os.path.realpath(nimbrel.__file__).startswith(root), nimbrel.__file__
+    loaded = os.path.realpath(_native.library().path)
+    assert loaded.startswith(root), loaded
+    assert os.path.dirname(loaded) == os.path.dirname(os.path.realpath(nimbrel.__file__))
