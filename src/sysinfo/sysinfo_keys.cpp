@@ -38,8 +38,10 @@ ModelStore ClassifyModelValue(std::string_view value,
 
 }  // namespace
 
-std::int32_t StoreModelValue(std::string_view value, SysInfoRecord& record) noexcept {
-    char* model = record.Model;
+// Writes what a Model line stores into model, the first 40 bytes of a
+// Model field (and byte 40 when a rewritten model has 40 characters), and
+// says how.
+ModelOutcome StoreModelInto(std::string_view value, char* model) noexcept {
     const data::SpecialPrefixRow* special = nullptr;
     switch (ClassifyModelValue(value, special)) {
         case ModelStore::Rewrite: {
@@ -47,28 +49,34 @@ std::int32_t StoreModelValue(std::string_view value, SysInfoRecord& record) noex
             // then zeros over the rest of the first 40 bytes and the
             // terminating NUL, which is byte 40 when the result has 40
             // characters.
-            const std::size_t tail =
-                std::min(value.size() - kSpecialPrefixLength, kModelTailLength);
+            const std::size_t rest = value.size() - kSpecialPrefixLength;
+            const std::size_t tail = std::min(rest, kModelTailLength);
             std::memcpy(model, special->family, kFamilyCodeLength);
             std::memcpy(model + kFamilyCodeLength, value.data() + kSpecialPrefixLength, tail);
             std::memset(model + kFamilyCodeLength + tail, 0,
                         std::max<std::size_t>(kModelTailLength - tail, 1));
-            break;
+            return tail < rest ? ModelOutcome::RewrittenAndCut : ModelOutcome::Rewritten;
         }
         case ModelStore::Copy:
             // A plain model never writes byte 40: the host's zero keeps the
             // field terminated.
             std::memcpy(model, value.data(), value.size());
             std::memset(model + value.size(), 0, kModelCopyLength - value.size());
-            break;
+            return ModelOutcome::Copied;
         case ModelStore::None: break;
     }
-    return ChannelCountOfStoredModel(model);
+    return ModelOutcome::NotStored;
 }
 
-bool ModelValueIsStored(std::string_view value) noexcept {
-    const data::SpecialPrefixRow* special = nullptr;
-    return ClassifyModelValue(value, special) != ModelStore::None;
+std::int32_t StoreModelValue(std::string_view value, SysInfoRecord& record) noexcept {
+    static_cast<void>(StoreModelInto(value, record.Model));
+    return ChannelCountOfStoredModel(record.Model);
+}
+
+ModelOutcome ExplainModelValue(std::string_view value,
+                               char (&model)[sizeof(SysInfoRecord::Model)]) noexcept {
+    std::memset(model, 0, sizeof model);
+    return StoreModelInto(value, model);
 }
 
 }  // namespace nimbrel::sysinfo

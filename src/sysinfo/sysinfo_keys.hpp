@@ -149,8 +149,18 @@ inline bool CheckKeyForm(std::string_view key, const data::SysInfoKeyRow& row,
 // stored model's fourth character gives.
 std::int32_t StoreModelValue(std::string_view value, SysInfoRecord& record) noexcept;
 
-// True when StoreModelValue stores value: it begins with a special prefix,
-// or it has at most 40 characters.  Otherwise the field keeps what it held.
-bool ModelValueIsStored(std::string_view value) noexcept;
+// What StoreModelValue does with a value.
+enum class ModelOutcome {
+    NotStored,        // more than 40 characters and no special prefix: the field keeps its value
+    Copied,           // stored as it is
+    Rewritten,        // a special prefix: its family code and the rest
+    RewrittenAndCut,  // and the rest cut to 34 characters
+};
+
+// What StoreModelValue would do with value, and the model it would
+// store, in model (zero-filled first; untouched but for that when
+// NotStored).
+ModelOutcome ExplainModelValue(std::string_view value,
+                               char (&model)[sizeof(SysInfoRecord::Model)]) noexcept;
 
 }  // namespace nimbrel::sysinfo

@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "data/table_text.hpp"
+
 #include "sysinfo/sysinfo_keys.hpp"
 #include "sysinfo/sysinfo_lines.hpp"
 #include "sysinfo/sysinfo_record.hpp"
@@ -32,6 +34,7 @@ constexpr std::string_view kModelKey(
 struct Explainer {
     LineReport line{};
     DroppedPieces dropped;
+    char model[sizeof(SysInfoRecord::Model)] = {};         // what a Model line stores
     std::size_t lastModelOffset = std::string_view::npos;  // of the last usable Model line
 };
 
@@ -98,14 +101,29 @@ void ReadOtherLine(const KeyValue& kv, std::int32_t channelCount, SysInfoRecord&
             explainer->line.reason = Reason::FormNotAllowed;
             return;
         }
-        explainer->line.channel = indices.channel;
-        explainer->line.preset = indices.preset;
-        if (!StoreSysInfoValue(kv.value, *row, indices, record, &explainer->dropped)) {
-            explainer->line.reason = Reason::ValueNotConverted;
-            return;
+        LineReport& report = explainer->line;
+        report.channel = indices.channel;
+        report.preset = indices.preset;
+        switch (StoreSysInfoValue(kv.value, *row, indices, record, &explainer->dropped)) {
+            case StoreResult::NotConverted: report.reason = Reason::ValueNotConverted; return;
+            case StoreResult::Cut:
+                report.verdict = Verdict::Changed;
+                report.reason = Reason::TextCut;
+                return;
+            case StoreResult::Stopped:
+                report.verdict = Verdict::Changed;
+                report.reason = Reason::NumberStopped;
+                return;
+            case StoreResult::Stored: break;
         }
-        explainer->line.verdict =
-            explainer->dropped.count == 0 ? Verdict::Used : Verdict::UsedInPart;
+        report.piecesUsed = explainer->dropped.used;
+        if (explainer->dropped.count == 0) {
+            report.verdict = Verdict::Used;
+        } else if (explainer->dropped.used == 0) {
+            report.reason = Reason::NoTokenUsed;  // the field is as it was
+        } else {
+            report.verdict = Verdict::UsedInPart;
+        }
     } else if (accepted) {
         static_cast<void>(StoreSysInfoValue(kv.value, *row, indices, record));
     }
@@ -136,6 +154,7 @@ void ReadOtherLines(std::string_view text, std::int32_t channelCount, SysInfoRec
             report.length = scan.length;
             report.verdict = Verdict::NotUsed;
             explainer->dropped.count = 0;
+            explainer->dropped.used = 0;
             report.key = kv.key;
             if (scan.length == 0) {
                 report.verdict = Verdict::Empty;
@@ -143,10 +162,23 @@ void ReadOtherLines(std::string_view text, std::int32_t channelCount, SysInfoRec
                 report.reason = ReasonOf(split);
             } else if (kv.key == kModelKey) {
                 report.keyRow = data::kModelRow;
-                if (ModelValueIsStored(kv.value)) {
-                    report.verdict = Verdict::Used;
-                } else {
-                    report.reason = Reason::ModelTooLong;
+                const ModelOutcome outcome = ExplainModelValue(kv.value, explainer->model);
+                report.verdict = Verdict::Changed;
+                switch (outcome) {
+                    case ModelOutcome::NotStored:
+                        report.verdict = Verdict::NotUsed;
+                        report.reason = Reason::ModelTooLong;
+                        break;
+                    case ModelOutcome::Copied: report.verdict = Verdict::Used; break;
+                    case ModelOutcome::Rewritten: report.reason = Reason::ModelRewritten; break;
+                    case ModelOutcome::RewrittenAndCut:
+                        report.reason = Reason::ModelRewrittenAndCut;
+                        break;
+                }
+                if (outcome != ModelOutcome::NotStored) {
+                    report.storedModel = std::string_view(
+                        explainer->model,
+                        BoundedTextLength(explainer->model, sizeof explainer->model));
                 }
             } else {
                 ReadOtherLine<true>(kv, channelCount, record, explainer);

@@ -13,13 +13,14 @@
 
 namespace nimbrel::sysinfo {
 
+using data::PieceProblem;
 using data::Reason;
 using data::Verdict;
 
 // A token-list piece that added nothing.
 struct DroppedPiece {
     std::string_view text;  // the piece without its leading and trailing blanks
-    bool tooLong;           // longer than any token may be; otherwise no token equals it
+    PieceProblem problem;
 };
 
 struct LineReport {
@@ -36,7 +37,11 @@ struct LineReport {
     // Model line it came from (0 when the text has no usable Model line).
     std::int32_t channelCount;
     std::size_t modelLine;
-    std::span<const DroppedPiece> dropped;  // UsedInPart: the pieces that added nothing
+    std::span<const DroppedPiece> dropped;  // the token-list pieces that added nothing
+    std::size_t piecesUsed;                 // the token-list pieces that matched a token
+    // A Model line that stored: the model as stored (a view that holds
+    // during the visit only).
+    std::string_view storedModel;
 };
 
 using LineVisitor = void (*)(const LineReport& line, void* context);

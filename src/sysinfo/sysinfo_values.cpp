@@ -27,10 +27,11 @@ bool AllDecimalDigits(std::string_view value) noexcept {
 }
 
 // The value's first copyLength characters, then zeros up to copyLength.
-void StoreTextValue(std::string_view value, std::size_t copyLength, char* field) noexcept {
+StoreResult StoreTextValue(std::string_view value, std::size_t copyLength, char* field) noexcept {
     const std::size_t length = std::min(value.size(), copyLength);
     std::memcpy(field, value.data(), length);
     std::memset(field + length, 0, copyLength - length);
+    return length < value.size() ? StoreResult::Cut : StoreResult::Stored;
 }
 
 // The record's 32-bit fields, read and written through their bytes.
@@ -44,28 +45,30 @@ void SaveInteger(char* field, std::int32_t number) noexcept {
 }
 
 // Digits only; saturates at 2147483647; the empty value is 0.
-bool StoreIntegerValue(std::string_view value, char* field) noexcept {
+StoreResult StoreIntegerValue(std::string_view value, char* field) noexcept {
     if (!AllDecimalDigits(value)) {
-        return false;
+        return StoreResult::NotConverted;
     }
     std::int32_t number = 0;
+    StoreResult result = StoreResult::Stored;
     for (const char c : value) {
         const std::int32_t digit = c - '0';
         if (number > (kIntegerLimit - digit) / 10) {
             number = kIntegerLimit;
+            result = StoreResult::Stopped;
             break;
         }
         number = number * 10 + digit;
     }
     SaveInteger(field, number);
-    return true;
+    return result;
 }
 
 // Up to four digits: the first two (or one) are the major number, the
 // next two (or one) the minor; stored as (major << 16) + minor.
-bool StoreVersionValue(std::string_view value, char* field) noexcept {
+StoreResult StoreVersionValue(std::string_view value, char* field) noexcept {
     if (value.size() > data::kMaxVersionDigits || !AllDecimalDigits(value)) {
-        return false;
+        return StoreResult::NotConverted;
     }
     std::int32_t major = 0;
     std::int32_t minor = 0;
@@ -74,7 +77,7 @@ bool StoreVersionValue(std::string_view value, char* field) noexcept {
         part = part * 10 + (value[i] - '0');
     }
     SaveInteger(field, major * 65536 + minor);
-    return true;
+    return StoreResult::Stored;
 }
 
 // The bit of the token that the trimmed piece equals, or 0.  Only the
@@ -97,11 +100,28 @@ std::int32_t TokenBit(std::string_view piece, const data::TokenTable& tokens) no
     return 0;
 }
 
+// Why a piece that equals no token added nothing: too long before
+// trimming (even when blanks only), empty, blanks only, too long once
+// trimmed, or no such token.
+data::PieceProblem ProblemOf(std::string_view piece, std::string_view trimmed, bool fits) noexcept {
+    if (!fits) {
+        return data::PieceProblem::TooLongWithBlanks;
+    }
+    if (piece.empty()) {
+        return data::PieceProblem::EmptyPiece;
+    }
+    if (trimmed.empty()) {
+        return data::PieceProblem::BlanksOnly;
+    }
+    return trimmed.size() > data::kMaxTokenLength ? data::PieceProblem::TooLong
+                                                  : data::PieceProblem::UnknownToken;
+}
+
 // Comma-separated tokens, each trimmed; the set of their bits joins the
 // field's.  The set is a set: a repeated token changes nothing.  A piece
 // of more than data::kMaxTokenPieceLength characters before trimming matches nothing.
-bool StoreTokenSetValue(std::string_view value, const data::TokenTable& tokens, char* field,
-                        DroppedPieces* dropped) noexcept {
+StoreResult StoreTokenSetValue(std::string_view value, const data::TokenTable& tokens, char* field,
+                               DroppedPieces* dropped) noexcept {
     std::int32_t bits = LoadInteger(field);
     for (;;) {
         // Views made from pointer and length, not substr, whose range
@@ -117,16 +137,17 @@ bool StoreTokenSetValue(std::string_view value, const data::TokenTable& tokens, 
             const std::string_view trimmed(piece.data() + begin, end - begin);
             const std::int32_t bit = fits ? TokenBit(trimmed, tokens) : 0;
             bits |= bit;
-            // A piece too long before trimming is reported even when it
-            // is blanks only; an empty piece ("A,,B") is no fault.
-            if (bit == 0 && dropped != nullptr && (!fits || !trimmed.empty())) {
-                dropped->pieces[dropped->count++] = {
-                    trimmed, !fits || trimmed.size() > data::kMaxTokenLength};
+            if (dropped != nullptr) {
+                if (bit != 0) {
+                    ++dropped->used;
+                } else {
+                    dropped->pieces[dropped->count++] = {trimmed, ProblemOf(piece, trimmed, fits)};
+                }
             }
         }
         if (comma == std::string_view::npos) {
             SaveInteger(field, bits);
-            return true;
+            return StoreResult::Stored;
         }
         value.remove_prefix(comma + 1);
     }
@@ -137,22 +158,22 @@ bool StoreTokenSetValue(std::string_view value, const data::TokenTable& tokens, 
 // The row's field is its place in the record, moved on to the entry of the
 // channel and preset slot the key named; the row's store kind picks the
 // conversion.
-bool StoreSysInfoValue(std::string_view value, const data::SysInfoKeyRow& row, KeyIndices indices,
-                       SysInfoRecord& record, DroppedPieces* dropped) noexcept {
+StoreResult StoreSysInfoValue(std::string_view value, const data::SysInfoKeyRow& row,
+                              KeyIndices indices, SysInfoRecord& record,
+                              DroppedPieces* dropped) noexcept {
     const data::FieldPlace& place = row.field;
     char* field = reinterpret_cast<char*>(&record) + place.offset +
                   static_cast<std::size_t>(indices.channel) * place.channelStride +
                   static_cast<std::size_t>(indices.preset) * place.presetStride;
     switch (row.storeKind) {
         case data::StoreText:
-            StoreTextValue(value, static_cast<std::size_t>(row.copyLength), field);
-            return true;
+            return StoreTextValue(value, static_cast<std::size_t>(row.copyLength), field);
         case data::StoreInteger: return StoreIntegerValue(value, field);
         case data::StoreVersion: return StoreVersionValue(value, field);
         case data::StoreTokenSet: return StoreTokenSetValue(value, row.tokens, field, dropped);
         case data::StoreModel: break;  // Model lines are stored by the first pass only
     }
-    return false;
+    return StoreResult::NotConverted;
 }
 
 }  // namespace nimbrel::sysinfo

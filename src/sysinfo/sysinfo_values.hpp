@@ -12,22 +12,31 @@
 
 namespace nimbrel::sysinfo {
 
-// The token-list pieces of one line that added nothing, collected for the
-// line report.  A piece that is dropped has a character and a comma or
-// the line's end behind it, so a line of at most 298 characters has at
-// most 149 of them.
+// The token-list pieces of one line that added nothing, and the count of
+// those that matched a token, collected for the line report.  A value of
+// at most 297 characters has at most 297 commas, so at most 298 pieces.
 struct DroppedPieces {
-    static constexpr std::size_t kCapacity = (data::kMaxLineLength + 1) / 2;
+    static constexpr std::size_t kCapacity = data::kMaxLineLength;
     DroppedPiece pieces[kCapacity];
     std::size_t count = 0;
+    std::size_t used = 0;
+};
+
+// What storing a value did.
+enum class StoreResult {
+    NotConverted,  // the field is left as it was
+    Stored,        // the field holds the value as the text has it
+    Cut,           // a text longer than its copy length: its first copyLength characters
+    Stopped,       // a number above 2147483647: 2147483647
 };
 
 // Converts value, the trimmed value of an accepted line, by row's store
 // kind and writes it into the field that row, channel and preset name.
-// Returns false, leaving the field as it was, when the value does not
-// convert.  dropped, when not null, receives the token-list pieces that
-// added nothing.
-bool StoreSysInfoValue(std::string_view value, const data::SysInfoKeyRow& row, KeyIndices indices,
-                       SysInfoRecord& record, DroppedPieces* dropped = nullptr) noexcept;
+// Says what it stored; NotConverted leaves the field as it was.  dropped,
+// when not null, receives the token-list pieces that added nothing and
+// counts those that matched.
+StoreResult StoreSysInfoValue(std::string_view value, const data::SysInfoKeyRow& row,
+                              KeyIndices indices, SysInfoRecord& record,
+                              DroppedPieces* dropped = nullptr) noexcept;
 
 }  // namespace nimbrel::sysinfo

@@ -16,6 +16,7 @@
 namespace {
 
 namespace core = nimbrel::core;
+namespace data = nimbrel::data;
 using nimbrel::data::Reason;
 using nimbrel::data::Verdict;
 
@@ -35,7 +36,9 @@ struct Line {
     std::int32_t preset;
     std::int32_t channelCount;
     std::size_t modelLine;
-    std::vector<std::pair<std::string, bool>> dropped;
+    std::vector<std::pair<std::string, data::PieceProblem>> dropped;
+    std::size_t piecesUsed;
+    std::string storedModel;
 };
 
 struct Explained {
@@ -45,11 +48,15 @@ struct Explained {
 
 void Collect(const core::LineReport& line, void* context) {
     auto* lines = static_cast<std::vector<Line>*>(context);
-    Line copy{line.number, line.offset,       line.length,    std::string(line.key),
-              line.keyRow, line.verdict,      line.reason,    line.channel,
-              line.preset, line.channelCount, line.modelLine, {}};
+    Line copy{line.number,     line.offset,
+              line.length,     std::string(line.key),
+              line.keyRow,     line.verdict,
+              line.reason,     line.channel,
+              line.preset,     line.channelCount,
+              line.modelLine,  {},
+              line.piecesUsed, std::string(line.storedModel)};
     for (const core::DroppedPiece& piece : line.dropped) {
-        copy.dropped.emplace_back(std::string(piece.text), piece.tooLong);
+        copy.dropped.emplace_back(std::string(piece.text), piece.problem);
     }
     lines->push_back(std::move(copy));
 }
@@ -84,7 +91,11 @@ TEST(LineReport, GivesEachLineItsVerdictAndReason) {
         {"no equals", "HostName cam1", 1, Verdict::NotUsed, Reason::NoEquals, ""},
         {"299 characters", "HostName=" + std::string(290, 'a'), 1, Verdict::NotUsed,
          Reason::LineTooLong, "HostName"},
-        {"298 characters", "HostName=" + std::string(289, 'a'), 1, Verdict::Used, Reason::None,
+        // Read, not skipped: the value is then cut to HostName's 32.
+        {"298 characters", "HostName=" + std::string(289, 'a'), 1, Verdict::Changed,
+         Reason::TextCut, "HostName"},
+        {"298 characters, trailing blanks",
+         "HostName=" + std::string(32, 'a') + std::string(257, ' '), 1, Verdict::Used, Reason::None,
          "HostName"},
         {"empty key", "=x", 1, Verdict::NotUsed, Reason::KeyUnusable, ""},
         {"blank key", " \t=x", 1, Verdict::NotUsed, Reason::KeyUnusable, ""},
@@ -105,11 +116,34 @@ TEST(LineReport, GivesEachLineItsVerdictAndReason) {
         {"Model too long", "Model=" + std::string(41, 'M'), 1, Verdict::NotUsed,
          Reason::ModelTooLong, "Model"},
         {"Model of 40", "Model=" + std::string(40, 'M'), 1, Verdict::Used, Reason::None, "Model"},
-        {"long rewritten Model", "Model=KM5075-4G" + std::string(40, 'x'), 1, Verdict::Used,
-         Reason::None, "Model"},
+        // What the record holds differs from what the text says.
+        {"rewritten Model", "Model=KM5075-4G-VS04", 1, Verdict::Changed, Reason::ModelRewritten,
+         "Model"},
+        {"rewritten Model of 34 behind the prefix", "Model=KM5075-4G" + std::string(34, 'x'), 1,
+         Verdict::Changed, Reason::ModelRewritten, "Model"},
+        {"long rewritten Model", "Model=KM5075-4G" + std::string(40, 'x'), 1, Verdict::Changed,
+         Reason::ModelRewrittenAndCut, "Model"},
+        {"prefix in another case", "Model=km5075-4g-VS04", 1, Verdict::Used, Reason::None, "Model"},
+        {"text of 32", "HostName=" + std::string(32, 'h'), 1, Verdict::Used, Reason::None,
+         "HostName"},
+        {"text of 33", "HostName=" + std::string(33, 'h'), 1, Verdict::Changed, Reason::TextCut,
+         "HostName"},
+        {"access name of 257", "RTSPAccessName=" + std::string(257, 'a'), 1, Verdict::Changed,
+         Reason::TextCut, "RTSPAccessName"},
+        {"number at the limit", "CameraNumber=2147483647", 1, Verdict::Used, Reason::None,
+         "CameraNumber"},
+        {"number above the limit", "CameraNumber=2147483648", 1, Verdict::Changed,
+         Reason::NumberStopped, "CameraNumber"},
+        {"leading zeros", "CameraNumber=0000000000002147483647", 1, Verdict::Used, Reason::None,
+         "CameraNumber"},
         {"unknown token", "VideoCodec=JPEG,XYZ", 1, Verdict::UsedInPart, Reason::None,
          "VideoCodec"},
-        {"known tokens", "VideoCodec= JPEG , H263 ,", 1, Verdict::Used, Reason::None, "VideoCodec"},
+        {"no token", "VideoCodec=MP4V;JPEG", 1, Verdict::NotUsed, Reason::NoTokenUsed,
+         "VideoCodec"},
+        {"empty token list", "VideoCodec=", 1, Verdict::NotUsed, Reason::NoTokenUsed, "VideoCodec"},
+        {"known tokens", "VideoCodec= JPEG , H263", 1, Verdict::Used, Reason::None, "VideoCodec"},
+        {"a comma at the end", "VideoCodec= JPEG , H263 ,", 1, Verdict::UsedInPart, Reason::None,
+         "VideoCodec"},
     };
     for (const ReasonCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,15 +184,35 @@ TEST(LineReport, NamesTheChannelAndPresetAKeyNames) {
 }
 
 TEST(LineReport, UsedInPartListsTheDroppedPieces) {
+    using data::PieceProblem;
     const std::string tooLong(21, 'J');
-    const Explained out =
-        Explain("VideoCodec=JPEG,XYZ,,  ," + tooLong + ", ABCDEFGHIJKLMNOPQRS ,mp4v,H263");
+    const Explained out = Explain("VideoCodec=JPEG,XYZ,,  ," + tooLong +
+                                  ", ABCDEFGHIJKLMNOPQRS ,ABCDEFGHIJKLMNOPQRS,mp4v,H263");
     ASSERT_EQ(out.lines.size(), 1U);
     const Line& line = out.lines[0];
     EXPECT_EQ(line.verdict, Verdict::UsedInPart);
-    const std::vector<std::pair<std::string, bool>> dropped = {
-        {"XYZ", false}, {tooLong, true}, {"ABCDEFGHIJKLMNOPQRS", true}, {"mp4v", false}};
+    EXPECT_EQ(line.piecesUsed, 2U);
+    const std::vector<std::pair<std::string, PieceProblem>> dropped = {
+        {"XYZ", PieceProblem::UnknownToken},
+        {"", PieceProblem::EmptyPiece},
+        {"", PieceProblem::BlanksOnly},
+        {tooLong, PieceProblem::TooLongWithBlanks},
+        // 19 characters once trimmed, 21 with the blanks beside them.
+        {"ABCDEFGHIJKLMNOPQRS", PieceProblem::TooLongWithBlanks},
+        {"ABCDEFGHIJKLMNOPQRS", PieceProblem::TooLong},
+        {"mp4v", PieceProblem::UnknownToken}};
     EXPECT_EQ(line.dropped, dropped);
+}
+
+// A Model line that stores says what it stored: the rewritten model too.
+TEST(LineReport, ModelLinesSayTheModelAsStored) {
+    const Explained out = Explain("Model=KM5075-4G-VS04\nModel=QB2169-NV01\nModel=KM5075-4G" +
+                                  std::string(40, 'x') + "\nModel=" + std::string(41, 'M'));
+    ASSERT_EQ(out.lines.size(), 4U);
+    EXPECT_EQ(out.lines[0].storedModel, "KM5475-VS04");
+    EXPECT_EQ(out.lines[1].storedModel, "QB2169-NV01");
+    EXPECT_EQ(out.lines[2].storedModel, "KM5475" + std::string(34, 'x'));
+    EXPECT_EQ(out.lines[3].storedModel, "");
 }
 
 TEST(LineReport, LinesCoverTheTextUpToItsNul) {
@@ -202,8 +256,14 @@ TEST(LineReport, FillsTheRecordTheParseFills) {
                 const std::string raw = text.substr(line.offset, line.length);
                 ASSERT_EQ(raw.find_first_of("\r\n"), std::string::npos);
                 EXPECT_EQ(line.verdict == Verdict::Empty, line.length == 0);
-                EXPECT_EQ(line.reason == Reason::None, line.verdict != Verdict::NotUsed);
-                EXPECT_EQ(line.verdict == Verdict::UsedInPart, !line.dropped.empty());
+                const bool plain = line.verdict == Verdict::Empty ||
+                                   line.verdict == Verdict::Used ||
+                                   line.verdict == Verdict::UsedInPart;
+                EXPECT_EQ(line.reason == Reason::None, plain);
+                EXPECT_EQ(!line.dropped.empty(), line.verdict == Verdict::UsedInPart ||
+                                                     line.reason == Reason::NoTokenUsed);
+                EXPECT_EQ(line.verdict == Verdict::UsedInPart,
+                          !line.dropped.empty() && line.piecesUsed > 0);
                 offset = line.offset + line.length + 1;
             }
             ASSERT_GE(offset, length);

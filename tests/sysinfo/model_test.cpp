@@ -14,7 +14,8 @@
 
 namespace {
 
-using nimbrel::sysinfo::ModelValueIsStored;
+using nimbrel::sysinfo::ExplainModelValue;
+using nimbrel::sysinfo::ModelOutcome;
 using namespace sysinfo_test;
 
 // StoreModelValue on value as the parser hands it over: a view into the
@@ -83,7 +84,17 @@ TEST(StoreModelValue, StoresRewritesAndReturnsTheChannelCount) {
             }
             EXPECT_EQ(StoreModelValue(c.value, record), c.count);
             EXPECT_TRUE(SameBytes(record, want));
-            EXPECT_EQ(ModelValueIsStored(c.value), c.stored != Stored::kNo);
+            // The line report's account of the same value: whether it is
+            // stored, copied or rewritten (cut when the rest passes 34),
+            // and the model it stores, as the field holds it.
+            char model[sizeof(SysInfoRecord::Model)];
+            std::memset(model, 0xA5, sizeof model);
+            const ModelOutcome outcome = ExplainModelValue(c.value, model);
+            EXPECT_EQ(outcome == ModelOutcome::NotStored, c.stored == Stored::kNo);
+            EXPECT_EQ(outcome == ModelOutcome::Copied, c.stored == Stored::kCopied);
+            EXPECT_EQ(outcome == ModelOutcome::RewrittenAndCut,
+                      c.stored == Stored::kRewritten && c.value.size() > 9 + 34);
+            EXPECT_EQ(std::string(model, strnlen(model, sizeof model)), c.model);
         }
     }
 }

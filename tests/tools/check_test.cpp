@@ -4,6 +4,8 @@
 // print for them; and check agreeing with the parser on generated texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -14,6 +16,7 @@
 #include "differential/generators.hpp"
 #include "line_report.hpp"
 #include "nimbrel.h"
+#include "record_fields.hpp"
 #include "tool_runner.hpp"
 
 namespace tool_test {
@@ -66,7 +69,7 @@ const LineCase kLineCases[] = {
     {"UnknownToken", kModel + "VideoCodec=JPEG,XYZ", "usedInPart", nullptr,
      "dropped \"XYZ\" (no such token)"},
     {"OverLongToken", kModel + "VideoCodec=JPEG," + std::string(25, 'T'), "usedInPart", nullptr,
-     "(longer than any token)"},
+     "(more than 20 characters, blanks included)"},
     {"NoEquals", kModel + "HostName cam", "notUsed", "noEquals", "no \"=\""},
     {"LineTooLong", kModel + "HostName=" + std::string(290, 'h'), "notUsed", "lineTooLong",
      "299 characters"},
@@ -86,7 +89,8 @@ const LineCase kLineCases[] = {
      "is not the key \"HostName\""},
     {"BlankValue", kModel + "HostName= \t ", "notUsed", "blankValue", "blanks only"},
     {"IntegerWithJunk", kModel + "RTSPPort=554x", "notUsed", "valueNotConverted",
-     "the value \"554x\" is not a whole number, so RTSPPort keeps the value it had"},
+     "the value \"554x\" is not a number the library takes: a number is decimal digits only, "
+     "with no sign, blank or point (such as \"554\"), so RTSPPort keeps the value it had"},
     {"ModelTooLong", kModel + "Model=QB2169-" + std::string(40, 'x'), "notUsed", "modelTooLong",
      "the model is longer than the 40 characters the record stores"},
 };
@@ -157,8 +161,25 @@ const TextCase kTextCases[] = {
     {"Empty", "", {"nothingUsed", "noModelLine"}, "no line of the text is used"},
     {"RandomBytes",
      ReadFile(FixturePath("random-bytes")),
-     {"nothingUsed", "noModelLine"},
-     "no line of the text is used"},
+     {"notUtf8", "nothingUsed", "noModelLine"},
+     "the text is not UTF-8 (byte 0x9C at offset 0); it looks like CP1252"},
+    // Bytes that are no UTF-8, with the encoding they look like.
+    {"ShiftJis",
+     "Model=QB2169-NV01\nLocation=\x90\xB3\x96\xCA\x8C\xBA\x8A\xD6\n",
+     {"notUtf8"},
+     "the text is not UTF-8 (byte 0x90 at offset 27); it looks like SHIFT_JIS: parse and inspect "
+     "decode it with --encoding SHIFT_JIS"},
+    {"EucJp",
+     "Model=QB2169-NV01\nLocation=\xC0\xB5\xCC\xCC\n",
+     {"notUtf8"},
+     "the text is not UTF-8 (byte 0xC0 at offset 27); it looks like EUC-JP"},
+    {"Western",
+     "Model=QB2169-NV01\nLocation=M\xFCller\n",
+     {"notUtf8"},
+     "the text is not UTF-8 (byte 0xFC at offset 28); it looks like CP1252"},
+    // A model the catalogue does not know: check says so and why; parse
+    // has nothing to warn about, inspect fails as before.
+    {"UnknownModel", "Model=QB2169\nHostName=cam\n", {"unknownModel"}, ""},
     {"LowerCaseKeys",
      ReadFile(FixturePath("lower-case-keys")),
      {"nothingUsed", "noModelLine"},
@@ -189,7 +210,8 @@ TEST(ToolCheck, FieldEngineersTexts) {
               "the first line's key; save the text without it\n"
               "text: no usable line has the key Model: the channel count is 0, so no Location, "
               "PTZEnabled or Preset line is used\n"
-              "1 used, 0 used in part, 1 not used, 0 empty; 2 findings about the whole text\n");
+              "1 used, 0 changed, 0 used in part, 0 overridden, 1 not used, 0 empty; 2 findings "
+              "about the whole text\n");
 
     const ToolRun dropped = RunTool({"check", "--json", FixturePath("dropped-silently")});
     EXPECT_EQ(dropped.status, 1);
@@ -215,7 +237,7 @@ TEST(ToolCheck, NumbersLinesAsAnEditorDoes) {
         std::string text;
         std::vector<std::size_t> lines;    // "line" of each reported line
         std::vector<std::size_t> offsets;  // "offset" of each reported line
-        std::size_t empty;                 // lines reported as empty
+        std::size_t empty;                 // empty lines, counted but not listed
     };
     const NumberCase cases[] = {
         {"CR LF", "Model=QB2169-NV01\r\nLocation3=x\r\n", {1, 2}, {0, 19}, 0},
@@ -223,10 +245,10 @@ TEST(ToolCheck, NumbersLinesAsAnEditorDoes) {
         {"lone CR", "Model=QB2169-NV01\rLocation3=x\r", {1, 2}, {0, 18}, 0},
         {"blank line between CR LF lines",
          "Model=QB2169-NV01\r\n\r\nLocation3=x",
-         {1, 2, 3},
-         {0, 19, 21},
+         {1, 3},
+         {0, 21},
          1},
-        {"CR CR LF", "Model=QB2169-NV01\r\r\nLocation3=x", {1, 2, 3}, {0, 18, 20}, 1},
+        {"CR CR LF", "Model=QB2169-NV01\r\r\nLocation3=x", {1, 3}, {0, 20}, 1},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,15 +257,13 @@ TEST(ToolCheck, NumbersLinesAsAnEditorDoes) {
         const json document = json::parse(run.out);
         std::vector<std::size_t> lines;
         std::vector<std::size_t> offsets;
-        std::size_t empty = 0;
         for (const json& line : document.at("lines")) {
             lines.push_back(line.at("line").get<std::size_t>());
             offsets.push_back(line.at("offset").get<std::size_t>());
-            empty += line.at("verdict") == "empty" ? 1 : 0;
         }
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(offsets, c.offsets);
-        EXPECT_EQ(empty, c.empty);
+        EXPECT_EQ(document.at("emptyLines"), c.empty);
         const json& last = document.at("lines").back();
         EXPECT_EQ(last.at("reason"), "formNotAllowed");
         EXPECT_EQ(last.at("modelLine"), 1);
@@ -295,7 +315,15 @@ TEST(ToolCheck, AgreesWithTheParserOnGeneratedTexts) {
 
         std::string kept;
         for (const nimbrel::tool::CheckedLine& line : report.lines) {
+            // Overridden by the line it names, which stored into the same
+            // field and is itself not overridden by an earlier one.
+            if (line.verdict == nimbrel::data::Verdict::Overridden) {
+                ASSERT_GT(line.replacedBy, line.number);
+            }
+            // A line overridden by a later one leaves nothing of its own
+            // in the record either.
             const bool unused = line.verdict == nimbrel::data::Verdict::Empty ||
+                                line.verdict == nimbrel::data::Verdict::Overridden ||
                                 (line.verdict == nimbrel::data::Verdict::NotUsed &&
                                  line.reason != nimbrel::data::Reason::ModelTooLong);
             if (!unused) {
@@ -312,17 +340,349 @@ TEST(ToolCheck, AgreesWithTheParserOnGeneratedTexts) {
             const ToolRun run = RunTool({"check", "--json", "-"}, RunOptions{text});
             ASSERT_TRUE(run.status == 0 || run.status == 1) << run.err;
             const json document = json::parse(run.out);
-            ASSERT_EQ(document.at("lines").size(), report.lines.size());
-            for (std::size_t n = 0; n < report.lines.size(); ++n) {
+            std::vector<const nimbrel::tool::CheckedLine*> listed;
+            for (const nimbrel::tool::CheckedLine& line : report.lines) {
+                if (line.verdict != nimbrel::data::Verdict::Empty) {
+                    listed.push_back(&line);
+                }
+            }
+            ASSERT_EQ(document.at("lines").size(), listed.size());
+            EXPECT_EQ(document.at("emptyLines"), report.lines.size() - listed.size());
+            for (std::size_t n = 0; n < listed.size(); ++n) {
                 const json& line = document.at("lines").at(n);
-                EXPECT_EQ(line.at("line"), report.lines[n].number);
-                EXPECT_EQ(line.at("offset"), report.lines[n].offset);
+                EXPECT_EQ(line.at("line"), listed[n]->number);
+                EXPECT_EQ(line.at("offset"), listed[n]->offset);
                 EXPECT_EQ(line.at("verdict") == "used",
-                          report.lines[n].verdict == nimbrel::data::Verdict::Used);
+                          listed[n]->verdict == nimbrel::data::Verdict::Used);
                 EXPECT_EQ(line.at("verdict") == "notUsed",
-                          report.lines[n].verdict == nimbrel::data::Verdict::NotUsed);
+                          listed[n]->verdict == nimbrel::data::Verdict::NotUsed);
             }
         }
+    }
+}
+
+}  // namespace
+}  // namespace tool_test
+
+namespace tool_test {
+namespace {
+
+// Several files: each line as FILE:LINE:, where editors jump to it, one
+// summary per file and one in all; a file that cannot be read is said on
+// standard error and the others are checked; the status is the worst.
+TEST(ToolCheck, SeveralFilesInTheFormEditorsRead) {
+    ScratchFile clean("Model=QB2169-NV01\nHostName=cam\n");
+    ScratchFile faulty("Model=QB2169-NV01\nHostNmae=cam\n\nRTSPPort=554\n");
+    const std::string missing = NIMBREL_SCRATCH_DIR "/no-such-file.txt";
+    const std::string c = clean.path();
+    const std::string f = faulty.path();
+
+    const ToolRun run = RunTool({"check", c, f, missing});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "nimbrel: cannot read \"" + missing + "\": No such file or directory\n");
+    EXPECT_EQ(run.out,
+              c + ":1: Model                   used\n" +  //
+                  c + ":2: HostName                used\n" + c +
+                  ": 2 used, 0 changed, 0 used in part, 0 overridden, 0 not used, 0 empty; 0 "
+                  "findings about the whole "
+                  "text\n" +
+                  f + ":1: Model                   used\n" + f +
+                  ":2: HostNmae                not used: unknown key \"HostNmae\"; did you mean "
+                  "\"HostName\"?\n" +
+                  f + ":4: RTSPPort                used\n" + f +
+                  ": 2 used, 0 changed, 0 used in part, 0 overridden, 1 not used, 1 empty; 0 "
+                  "findings about the whole "
+                  "text\n"
+                  "total: 2 of 3 files read; 4 used, 0 changed, 0 used in part, 0 overridden, 1 "
+                  "not used, 1 empty; 0 "
+                  "findings about the whole text\n");
+
+    EXPECT_EQ(RunTool({"check", c, f}).status, 1);
+    EXPECT_EQ(RunTool({"check", c, c}).status, 0);
+
+    // --problems: only the lines not used whole, and the summaries.
+    const ToolRun problems = RunTool({"check", "--problems", c, f});
+    EXPECT_EQ(problems.status, 1);
+    EXPECT_EQ(problems.out,
+              c +
+                  ": 2 used, 0 changed, 0 used in part, 0 overridden, 0 not used, 0 empty; 0 "
+                  "findings about the whole "
+                  "text\n" +
+                  f +
+                  ":2: HostNmae                not used: unknown key \"HostNmae\"; did you mean "
+                  "\"HostName\"?\n" +
+                  f +
+                  ": 2 used, 0 changed, 0 used in part, 0 overridden, 1 not used, 1 empty; 0 "
+                  "findings about the whole "
+                  "text\n"
+                  "total: 2 of 2 files read; 4 used, 0 changed, 0 used in part, 0 overridden, 1 "
+                  "not used, 1 empty; 0 "
+                  "findings about the whole text\n");
+    const ToolRun one = RunTool({"check", "--problems", f});
+    EXPECT_EQ(one.out,
+              "line 2    HostNmae                not used: unknown key \"HostNmae\"; did you mean "
+              "\"HostName\"?\n"
+              "2 used, 0 changed, 0 used in part, 0 overridden, 1 not used, 1 empty; 0 findings "
+              "about the whole text\n");
+
+    // JSON: one document per file under files, with its path.
+    const ToolRun document = RunTool({"check", "--json", "--problems", c, f, missing});
+    EXPECT_EQ(document.status, 2);
+    const json j = json::parse(document.out);
+    ASSERT_EQ(j.at("files").size(), 2u);
+    EXPECT_EQ(j.at("files").at(0).at("path"), c);
+    EXPECT_TRUE(j.at("files").at(0).at("usedWhole").get<bool>());
+    EXPECT_EQ(j.at("files").at(0).at("lines").size(), 0u);
+    EXPECT_EQ(j.at("files").at(1).at("path"), f);
+    EXPECT_FALSE(j.at("files").at(1).at("usedWhole").get<bool>());
+    ASSERT_EQ(j.at("files").at(1).at("lines").size(), 1u);
+    EXPECT_EQ(j.at("files").at(1).at("lines").at(0).at("line"), 2);
+    EXPECT_FALSE(j.at("usedWhole").get<bool>());
+}
+
+}  // namespace
+}  // namespace tool_test
+
+namespace tool_test {
+namespace {
+
+struct ChangeCase {
+    const char* name;
+    std::string text;
+    std::size_t line;  // the line under test
+    const char* verdict;
+    const char* reason;   // null for none
+    const char* message;  // a part of the message, or "" for none
+    int status;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ToolCheckChange : public ::testing::TestWithParam<ChangeCase> {};
+
+// What became of one line that the record does not hold as the text has
+// it, in JSON and in text, and the status of the whole check.
+TEST_P(ToolCheckChange, SaysWhatTheRecordHolds) {
+    const ChangeCase& c = GetParam();
+    ScratchFile file(c.text);
+    const ToolRun run = RunTool({"check", "--json", file.path()});
+    EXPECT_EQ(run.status, c.status) << run.out;
+    const json j = json::parse(run.out);
+    const json* line = nullptr;
+    for (const json& entry : j.at("lines")) {
+        if (entry.at("line") == c.line) {
+            line = &entry;
+        }
+    }
+    ASSERT_NE(line, nullptr) << run.out;
+    EXPECT_EQ(line->at("verdict"), c.verdict) << *line;
+    if (c.reason != nullptr) {
+        EXPECT_EQ(line->at("reason"), c.reason);
+    } else {
+        EXPECT_TRUE(line->at("reason").is_null()) << *line;
+    }
+    if (*c.message != '\0') {
+        EXPECT_NE(line->at("message").get<std::string>().find(c.message), std::string::npos)
+            << line->at("message");
+        const ToolRun text = RunTool({"check", file.path()});
+        EXPECT_NE(text.out.find(c.message), std::string::npos) << text.out;
+    }
+}
+
+const ChangeCase kChangeCases[] = {
+    {"LaterPortReplacesEarlier", "Model=QB2169-NV01\nRTSPPort=554\nRTSPPort=8554\n", 2,
+     "overridden", "replaced", "replaced by line 3, which stored RTSPPort again", 1},
+    {"TheLastPortStands", "Model=QB2169-NV01\nRTSPPort=554\nRTSPPort=8554\n", 3, "used", nullptr,
+     "", 1},
+    {"LaterModelReplacesEarlier", "Model=QB2169-NV01\nHostName=a\nModel=QB2169-NV02\n", 1,
+     "overridden", "replaced", "replaced by line 3, which stored Model again", 1},
+    // A later line the library refuses leaves the earlier value in place.
+    {"RefusedPortReplacesNothing", "Model=QB2169-NV01\nRTSPPort=554\nRTSPPort=-1\n", 2, "used",
+     nullptr, "", 1},
+    {"ModelTooLongReplacesNothing",
+     "Model=QB2169-NV01\nModel=QB2169-" + std::string(40, 'x') + "\n", 1, "used", nullptr, "", 1},
+    // Token-set lines add up: none replaces another.
+    {"TokenSetLinesCombine", "Model=QB2169-NV01\nVideoCodec=JPEG\nVideoCodec=H263\n", 2, "used",
+     nullptr, "", 0},
+    // LocationA and Locationa name one channel; other channels and other
+    // preset slots are other fields.
+    {"ChannelDigitInEitherCase", "Model=KM5475-VS04\nLocationA=x\nLocationa=y\n", 2, "overridden",
+     "replaced", "replaced by line 3, which stored Location of channel 10 again", 1},
+    {"OtherChannelsStandApart", "Model=KM5475-VS04\nLocation0=x\nLocation1=y\n", 2, "used", nullptr,
+     "", 0},
+    {"PresetSlot", "Model=KM5475-VS04\nPreset1-2=a\nPreset1-3=b\nPreset1-2=c\n", 2, "overridden",
+     "replaced", "replaced by line 4, which stored Preset 2 of channel 1 again", 1},
+    {"OtherPresetSlot", "Model=KM5475-VS04\nPreset1-2=a\nPreset1-3=b\nPreset1-2=c\n", 3, "used",
+     nullptr, "", 1},
+    // The library stores a channel at or beyond the model's count; check
+    // says so.
+    {"ChannelBeyondTheCount", "Model=KM5475-VS04\nLocation9=Yard\nLocationF=Gate\n", 2, "used",
+     "channelBeyondCount",
+     "channel 9 is beyond the 4 channels (0 to 3) that the Model on line 1 gives", 0},
+    {"LastChannelWithinTheCount", "Model=KM5475-VS04\nLocation3=Yard\n", 2, "used", nullptr, "", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, ToolCheckChange, ::testing::ValuesIn(kChangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tool_test
+
+namespace tool_test {
+namespace {
+
+std::unique_ptr<SysInfoRecord> Parsed(const std::string& text) {
+    auto record = std::make_unique<SysInfoRecord>();
+    std::memset(record.get(), 0, sizeof(SysInfoRecord));
+    Nimbrel_ParseSysInfo(text.c_str(), record.get());
+    return record;
+}
+
+// The message check gives the last line of text, and its verdict.
+json LastLine(const std::string& text) {
+    const ToolRun run = RunTool({"check", "--json", "-"}, RunOptions{text});
+    return json::parse(run.out).at("lines").back();
+}
+
+// The value a message offers in place of the refused one: what stands
+// between "(such as \"" and the next quote.
+std::string Offered(const std::string& message) {
+    const std::string head = "(such as \"";
+    const std::size_t at = message.find(head);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t begin = at + head.size();
+    return message.substr(begin, message.find('"', begin) - begin);
+}
+
+struct RefusedCase {
+    const char* key;
+    const char* value;
+};
+
+// Every reason that names the form a value must have is true of the
+// library: the value it offers is stored by Nimbrel_ParseSysInfo, and the
+// value that got the reason is not.  An earlier line sets the field, so
+// that "stored" means "changed from it".
+TEST(ToolCheck, ReasonsOfferValuesTheLibraryStores) {
+    const RefusedCase numbers[] = {
+        {"RTSPPort", "-1"},      {"RTSPPort", "+554"},   {"RTSPPort", "554a"},
+        {"RTSPPort", "5 54"},    {"RTSPPort", "abc"},    {"CameraNumber", "1.5"},
+        {"Event", "0x10"},       {"DINumber", "-0"},     {"CapVersion", "1.2"},
+        {"CapVersion", "12345"}, {"CapVersion", "1.10"}, {"CapVersion", "v1"},
+        {"CapVersion", "01.02"}, {"UartNumber", "２"},
+    };
+    for (const RefusedCase& c : numbers) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        const std::string before = "Model=QB2169-NV01\n" + std::string(c.key) + "=9999\n";
+        const json line = LastLine(before + c.key + "=" + c.value + "\n");
+        EXPECT_EQ(line.at("reason"), "valueNotConverted");
+        const std::string offered = Offered(line.at("message"));
+        ASSERT_FALSE(offered.empty()) << line.at("message");
+        const nimbrel::tool::SysInfoField& field = nimbrel::tool::SysInfoFieldNamed(c.key);
+        const std::int32_t set = field.integer(*Parsed(before), 0);
+        EXPECT_EQ(field.integer(*Parsed(before + c.key + "=" + c.value + "\n"), 0), set);
+        EXPECT_NE(field.integer(*Parsed(before + c.key + "=" + offered + "\n"), 0), set) << offered;
+        // And check takes the offered value whole.
+        EXPECT_EQ(LastLine(before + c.key + "=" + offered + "\n").at("verdict"), "used");
+    }
+
+    // A token list: every piece of the list offered adds its token.
+    const RefusedCase lists[] = {
+        {"VideoCodec", "MP4V;JPEG"},
+        {"AudioCodec", "AAC4 GAMR"},
+        {"StreamingProtocol", "RTSP_RTP_UDP; RTSP_RTP_TCP"},
+        {"VideoCodec", "JPEG MP4V,H263"},
+        {"AudioCodec", "G722 ; G729"},
+    };
+    for (const RefusedCase& c : lists) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        const std::string model = "Model=QB2169-NV01\n";
+        const json line = LastLine(model + c.key + "=" + c.value + "\n");
+        const std::string offered = Offered(line.at("message"));
+        ASSERT_FALSE(offered.empty()) << line.at("message");
+        const nimbrel::tool::SysInfoField& field = nimbrel::tool::SysInfoFieldNamed(c.key);
+        const auto refused = static_cast<std::uint32_t>(
+            field.integer(*Parsed(model + c.key + "=" + c.value + "\n"), 0));
+        const auto taken = static_cast<std::uint32_t>(
+            field.integer(*Parsed(model + c.key + "=" + offered + "\n"), 0));
+        const std::size_t pieces =
+            static_cast<std::size_t>(std::count(offered.begin(), offered.end(), ',') + 1);
+        EXPECT_EQ(static_cast<std::size_t>(std::popcount(taken)), pieces) << offered;
+        EXPECT_LT(std::popcount(refused), std::popcount(taken));
+        EXPECT_EQ(LastLine(model + c.key + "=" + offered + "\n").at("verdict"), "used");
+    }
+}
+
+// What check says the record holds is what Nimbrel_ParseSysInfo leaves
+// there: the cut text, the stopped number, the rewritten model.
+TEST(ToolCheck, TheValueAsStoredIsTheLibrarys) {
+    const std::string host = "warehouse-north-entrance-camera-01.site.example.com";
+    const std::string access(283, 'a');
+    const std::string preset = "Entrance gate, north side, tilt 30";
+    const std::string text = "Model=KM5075-4G-VS04\nHostName=" + host +
+                             "\nCameraNumber=99999999999\nRTSPAccessName=" + access +
+                             "\nPreset0-3=" + preset + "\nVideoCodec=JPEG,XYZ\n";
+    const auto record = Parsed(text);
+    const ToolRun run = RunTool({"check", "--json", "-"}, RunOptions{text});
+    EXPECT_EQ(run.status, 1);
+    const json lines = json::parse(run.out).at("lines");
+    ASSERT_EQ(lines.size(), 6u);
+    const auto expect = [&](std::size_t n, const char* verdict, const char* reason,
+                            const json& stored) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(lines.at(n).at("verdict"), verdict);
+        EXPECT_EQ(lines.at(n).at("reason"), reason == nullptr ? json(nullptr) : json(reason));
+        EXPECT_EQ(lines.at(n).at("stored"), stored);
+    };
+    using nimbrel::tool::FieldText;
+    expect(0, "changed", "modelRewritten", std::string(FieldText(record->Model)));
+    expect(1, "changed", "textCut", std::string(FieldText(record->HostName)));
+    expect(2, "changed", "numberStopped", record->CameraNumber);
+    expect(3, "changed", "textCut", std::string(FieldText(record->RTSPAccessName)));
+    const std::string slot(record->Preset[0][3], sizeof record->Preset[0][3]);
+    expect(4, "changed", "textCut", slot);
+    expect(5, "usedInPart", nullptr, record->VideoCodec);
+    // The words name what was kept.
+    EXPECT_NE(lines.at(1).at("message").get<std::string>().find(
+                  "cut to the 32 characters HostName holds (the value has 51): the record holds "
+                  "\"" +
+                  std::string(FieldText(record->HostName)) + "\""),
+              std::string::npos)
+        << lines.at(1).at("message");
+    EXPECT_NE(lines.at(0).at("message").get<std::string>().find(
+                  "stored as \"" + std::string(FieldText(record->Model)) +
+                  "\": \"KM5075-4G\" is a legacy form of the family code \"KM5475\""),
+              std::string::npos)
+        << lines.at(0).at("message");
+    EXPECT_NE(lines.at(2).at("message").get<std::string>().find(
+                  "CameraNumber is " + std::to_string(record->CameraNumber)),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace tool_test
+
+namespace tool_test {
+namespace {
+
+// parse shows CapVersion in the form the text gives it, and check takes
+// that form back: the same record, every line used.
+TEST(ToolCheck, CapVersionAsParseShowsItIsTakenBack) {
+    for (const char* value : {"0102", "12", "1", "123", "1234", "", "9999", "0000"}) {
+        SCOPED_TRACE(value);
+        const std::string text = "Model=QB2169-NV01\nCapVersion=" + std::string(value) + "\n";
+        const ToolRun parse = RunTool({"parse", "-"}, RunOptions{text});
+        const std::string label = "\nCapVersion             ";
+        const std::size_t at = parse.out.find(label);
+        ASSERT_NE(at, std::string::npos) << parse.out;
+        const std::string shown = parse.out.substr(at + label.size(), 4);
+        const std::string back = "Model=QB2169-NV01\nCapVersion=" + shown + "\n";
+        EXPECT_EQ(Parsed(back)->CapVersion, Parsed(text)->CapVersion) << shown;
+        EXPECT_EQ(LastLine(back).at("verdict"), "used");
     }
 }
 

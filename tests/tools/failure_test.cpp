@@ -114,6 +114,37 @@ const FailureCase kFailures[] = {
      "nimbrel: unknown command \"frobnicate\"",
      kProgramUsage},
     {"UnknownOption", {"--verbose"}, 64, "nimbrel: unknown option \"--verbose\"", kProgramUsage},
+    // A near miss gets the nearest command or option.
+    {"MisspeltCommand",
+     {"chek", "x.txt"},
+     64,
+     "nimbrel: unknown command \"chek\"; did you mean \"check\"?",
+     kProgramUsage},
+    {"AbbreviatedCommand",
+     {"insp"},
+     64,
+     "nimbrel: unknown command \"insp\"; did you mean \"inspect\"?",
+     kProgramUsage},
+    {"MisspeltProgramOption",
+     {"--verison"},
+     64,
+     "nimbrel: unknown option \"--verison\"; did you mean \"--version\"?",
+     kProgramUsage},
+    {"MisspeltOption",
+     {"check", "--jsn", "x.txt"},
+     64,
+     "nimbrel: unknown option \"--jsn\"; did you mean \"--json\"?",
+     "Usage: nimbrel check [--json] [--problems] [FILE...]"},
+    {"OptionOfAnotherCommand",
+     {"parse", "--problem", "x.txt"},
+     64,
+     "nimbrel: unknown option \"--problem\"",
+     "Usage: nimbrel parse [--json] [--encoding NAME] [FILE]"},
+    {"MisspeltHelpTopic",
+     {"help", "lokup"},
+     64,
+     "nimbrel: unknown command \"lokup\"; did you mean \"lookup\"?",
+     "Usage: nimbrel help [COMMAND]"},
     {"VersionWithArgument",
      {"--version", "x"},
      64,
@@ -154,7 +185,7 @@ const FailureCase kFailures[] = {
      {"check", "--json", "--json"},
      64,
      "nimbrel: option --json is given twice",
-     "Usage: nimbrel check [--json] [FILE]"},
+     "Usage: nimbrel check [--json] [--problems] [FILE...]"},
     {"InspectTwoFiles",
      {"inspect", "a.txt", "b.txt"},
      64,
@@ -244,7 +275,8 @@ TEST(ToolFailures, HelpIsPrintedOnStandardOutput) {
     const ToolRun top = RunTool({"--help"});
     EXPECT_EQ(top.status, 0);
     EXPECT_EQ(top.err, "");
-    EXPECT_EQ(top.out.rfind(std::string(kProgramUsage) + "\n", 0), 0u) << top.out;
+    EXPECT_EQ(top.out.rfind(std::string(kProgramUsage) + "\n\nExamples:\n  nimbrel check ", 0), 0u)
+        << top.out;
     for (const nimbrel::tool::CommandSpec& command : nimbrel::tool::Commands()) {
         const std::string name(command.name);
         SCOPED_TRACE(name);

@@ -261,12 +261,13 @@ TEST(ToolParse, EmptyTextShowsOnlyTheDefaults) {
 // PTZEnabled of 0 are all shown.
 TEST(ToolParse, ZeroValuesAreShownAsGiven) {
     const std::string text = "Model=QB2169-X\nCapVersion=\nEvent=0\nPTZEnabled=0\n";
-    EXPECT_EQ(ParseTextOf(text),
-              "Model                  QB2169-X\n"
-              "Channel count          1\n"
-              "Channel 0\n"
-              "  PTZEnabled           0\n" +
-                  ReplaceDefaultsTail("CapVersion             0.0\nEvent                  0\n"));
+    EXPECT_EQ(
+        ParseTextOf(text),
+        "Model                  QB2169-X\n"
+        "Channel count          1\n"
+        "Channel 0\n"
+        "  PTZEnabled           0\n" +
+            ReplaceDefaultsTail("CapVersion             0000 (0.0)\nEvent                  0\n"));
     const json j = ParseJsonOf(text);
     EXPECT_EQ(j.at("CapVersion"), (json{{"value", 0}, {"major", 0}, {"minor", 0}}));
     EXPECT_EQ(j.at("Event"), 0);
@@ -420,7 +421,7 @@ const TokenCase kTokenCases[] = {
      "AudioCodec",
      {0x300, {"G722", "G729"}},
      "G722 G729"},
-    {"NoKnownToken", "AudioCodec=jpeg", "AudioCodec", {0, {}}, "none"},
+    {"NoKnownToken", "VideoCodec=JPEG\nAudioCodec=jpeg", "AudioCodec", {0, {}}, "none"},
     {"FirstAndLastProtocol",
      "StreamingProtocol=RTP_MCAST,SG_JPEG_HTTP",
      "StreamingProtocol",
@@ -448,12 +449,21 @@ INSTANTIATE_TEST_SUITE_P(Sets, ToolParseTokens, ::testing::ValuesIn(kTokenCases)
 TEST(ToolParse, UnusualBytesInTexts) {
     const std::string text = std::string("Model=QB2169-X\nHostName=a\tb\\c\x01\n") +
                              "Location=caf\xE9\nRTSPAccessName=\xC3\xA9t\xC3\xA9\n";
-    const std::string out = ParseTextOf(text);
+    ScratchFile file(text);
+    // A byte that is no UTF-8 is named, with the encoding to decode it by.
+    const ToolRun run = RunTool({"parse", file.path()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err,
+              "nimbrel: warning: the text is not UTF-8 (byte 0xE9 at offset 43); it looks like "
+              "CP1252: parse and inspect decode it with --encoding CP1252 (see: nimbrel check " +
+                  file.path() + ")\n");
+    EXPECT_EQ(RunTool({"parse", "--encoding", "CP1252", file.path()}).err, "");
+    const std::string out = run.out;
     EXPECT_NE(out.find("\nHostName               a\\x09b\\\\c\\x01\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\n  Location             caf\xE9\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\nRTSPAccessName         \xC3\xA9t\xC3\xA9\n"), std::string::npos) << out;
 
-    const json j = ParseJsonOf(text);
+    const json j = json::parse(RunTool({"parse", "--json", file.path()}).out);
     EXPECT_EQ(j.at("HostName"), "a\tb\\c\x01");
     EXPECT_EQ(j.at("channels").at(0).at("Location"), "caf\xEF\xBF\xBD");
     EXPECT_EQ(j.at("RTSPAccessName"), "\xC3\xA9t\xC3\xA9");
@@ -477,6 +487,27 @@ TEST(ToolParse, EncodingDecodesDeviceTexts) {
         {"LATIN1", "caf\xE9", "caf\xC3\xA9"},
         // A lead byte without its second byte cannot be decoded.
         {"SHIFT_JIS", "ab\x83", "ab\xEF\xBF\xBD"},
+        // A whole text of double-byte characters, decoded as one
+        // (正面玄関), in every spelling of the names.
+        {"SHIFT_JIS", "\x90\xB3\x96\xCA\x8C\xBA\x8A\xD6",
+         "\xE6\xAD\xA3\xE9\x9D\xA2\xE7\x8E\x84\xE9\x96\xA2"},
+        {"sjis", "\x90\xB3\x96\xCA\x8C\xBA\x8A\xD6",
+         "\xE6\xAD\xA3\xE9\x9D\xA2\xE7\x8E\x84\xE9\x96\xA2"},
+        {"UTF-8", "\xE6\xAD\xA3\xE9\x9D\xA2\xE7\x8E\x84\xE9\x96\xA2",
+         "\xE6\xAD\xA3\xE9\x9D\xA2\xE7\x8E\x84\xE9\x96\xA2"},
+        {"utf8", "caf\xC3\xA9", "caf\xC3\xA9"},
+        {"UTF8", "caf\xC3\xA9", "caf\xC3\xA9"},
+        // Bytes that are no UTF-8: one U+FFFD each, decoding goes on.
+        {"UTF-8", "a\xE3\x81z\xFF", "a\xEF\xBF\xBD\xEF\xBF\xBDz\xEF\xBF\xBD"},
+        // Where code page 932 and iconv's SHIFT_JIS differ, the code page
+        // holds on every system: 0x81 0x60 is U+FF5E, not U+301C.
+        {"SHIFT_JIS", "\x81\x60", "\xEF\xBD\x9E"},
+        {"CP932", "\x81\x60", "\xEF\xBD\x9E"},
+        // CP1252's five undefined bytes are the C1 controls of their value,
+        // as Windows decodes them; the others as the code page has them.
+        {"CP1252", "\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
+        {"WINDOWS-1252", "\x80\x88\xE9", "\xE2\x82\xAC\xCB\x86\xC3\xA9"},
+        {"LATIN1", "\x81\xFF", "\xC2\x81\xC3\xBF"},
     };
     for (const EncodingCase& c : cases) {
         SCOPED_TRACE(c.encoding);

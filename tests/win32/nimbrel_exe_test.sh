@@ -61,11 +61,12 @@ expect_run "relative path with backslashes" 0 "$parse" "" -- parse '..\devices\c
 expect_run "CRLF line ends" 0 "$parse" "" -- parse 'C:\nimbrel-test\devices\cam-crlf.txt'
 expect_run "CRLF line ends, inspect" 0 "$expected/inspect-camera.txt" "" -- \
     inspect 'C:\nimbrel-test\devices\cam-crlf.txt' --host lobby-cam.example
+# Paths in messages stand as they were typed, backslashes and all.
 expect_run "missing file on the C: drive" 2 - \
-    $'nimbrel: cannot read "C:\\\\nimbrel-test\\\\devices\\\\missing.txt": No such file or directory\n' \
+    $'nimbrel: cannot read "C:\\nimbrel-test\\devices\\missing.txt": No such file or directory\n' \
     -- parse 'C:\nimbrel-test\devices\missing.txt'
 expect_run "folder on the C: drive" 2 - \
-    $'nimbrel: cannot read "C:\\\\nimbrel-test\\\\devices": Is a directory\n' \
+    $'nimbrel: cannot read "C:\\nimbrel-test\\devices": Is a directory\n' \
     -- parse 'C:\nimbrel-test\devices'
 
 # The command line is Unicode on Windows; a program's narrow arguments hold

@@ -7,6 +7,7 @@
 #include "command_table.hpp"
 #include "commands.hpp"
 #include "escape.hpp"
+#include "nearest_word.hpp"
 
 namespace nimbrel::tool {
 
@@ -14,6 +15,29 @@ namespace {
 
 bool IsHelpWord(const std::string& word) {
     return word == "-h" || word == "--help";
+}
+
+// "; did you mean "check"?" for the nearest of the names, or "".
+std::string Suggestion(std::string_view word, const std::vector<std::string_view>& names) {
+    const std::optional<std::string_view> nearest = NearestWord(word, names);
+    return nearest ? "; did you mean \"" + std::string(*nearest) + "\"?" : std::string();
+}
+
+std::vector<std::string_view> OptionNames(const CommandSpec& command) {
+    std::vector<std::string_view> names;
+    for (const OptionSpec& option : command.options) {
+        names.push_back(option.name);
+    }
+    names.push_back("--help");
+    return names;
+}
+
+std::vector<std::string_view> CommandNames() {
+    std::vector<std::string_view> names;
+    for (const CommandSpec& command : Commands()) {
+        names.push_back(command.name);
+    }
+    return names;
 }
 
 const OptionSpec* FindOption(const CommandSpec& command, std::string_view name) {
@@ -34,7 +58,8 @@ std::optional<Outcome> ReadOption(const CommandSpec& command, const std::vector<
     const std::string name = word.substr(0, equals);
     const OptionSpec* option = FindOption(command, name);
     if (option == nullptr) {
-        return UsageFailure(&command, "unknown option " + Quoted(name));
+        return UsageFailure(
+            &command, "unknown option " + Quoted(name) + Suggestion(name, OptionNames(command)));
     }
     if (invocation.Has(option->name)) {
         return UsageFailure(&command, "option " + name + " is given twice");
@@ -72,7 +97,7 @@ Outcome RunSubcommand(const CommandSpec& command, const std::vector<std::string>
         if (!optionsEnded && word == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && IsHelpWord(word)) {
-            return Outcome{kExitOk, CommandHelp(command), {}};
+            return Outcome{kExitOk, CommandHelp(command), {}, {}};
         } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
             if (std::optional<Outcome> failure = ReadOption(command, words, i, invocation)) {
                 return std::move(*failure);
@@ -80,12 +105,15 @@ Outcome RunSubcommand(const CommandSpec& command, const std::vector<std::string>
         } else if (command.operand.empty()) {
             return UsageFailure(&command, std::string(command.name) + " takes no argument, but " +
                                               Quoted(word) + " was given");
-        } else if (invocation.operand) {
+        } else if (invocation.operand && !command.operandRepeats) {
             return UsageFailure(&command, "one " + std::string(command.operand) + " only, but " +
                                               Quoted(word) + " follows " +
                                               Quoted(*invocation.operand));
         } else {
-            invocation.operand = word;
+            if (!invocation.operand) {
+                invocation.operand = word;
+            }
+            invocation.operands.push_back(word);
         }
     }
     if (command.operandRequired && !invocation.operand) {
@@ -102,7 +130,7 @@ Outcome RunCommandLine(const std::vector<std::string>& args) {
     }
     const std::string& first = args.front();
     if (IsHelpWord(first)) {
-        return Outcome{kExitOk, ProgramHelp(), {}};
+        return Outcome{kExitOk, ProgramHelp(), {}, {}};
     }
     if (first == "--version") {
         if (args.size() > 1) {
@@ -111,11 +139,13 @@ Outcome RunCommandLine(const std::vector<std::string>& args) {
         return RunVersion(Invocation{});
     }
     if (first.size() > 1 && first[0] == '-') {
-        return UsageFailure(nullptr, "unknown option " + Quoted(first));
+        return UsageFailure(nullptr, "unknown option " + Quoted(first) +
+                                         Suggestion(first, {"--help", "--version"}));
     }
     const CommandSpec* command = FindCommand(first);
     if (command == nullptr) {
-        return UsageFailure(nullptr, "unknown command " + Quoted(first));
+        return UsageFailure(nullptr,
+                            "unknown command " + Quoted(first) + Suggestion(first, CommandNames()));
     }
     return RunSubcommand(*command, std::vector<std::string>(args.begin() + 1, args.end()));
 }

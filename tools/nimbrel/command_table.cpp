@@ -22,7 +22,10 @@ constexpr OptionSpec kEncoding{"--encoding", "NAME",
                                "LATIN1, ...) for display and JSON",
                                EncodingProblem};
 
-constexpr OptionSpec kCheckOptions[] = {kJson};
+constexpr OptionSpec kCheckOptions[] = {
+    kJson,
+    {"--problems", "", "print only the lines that were not used whole, and the summaries", nullptr},
+};
 constexpr OptionSpec kParseOptions[] = {kJson, kEncoding};
 constexpr OptionSpec kInspectOptions[] = {
     {"--host", "HOST",
@@ -42,21 +45,22 @@ constexpr OptionSpec kModelsOptions[] = {kJson};
 constexpr OptionSpec kVersionOptions[] = {kJson};
 
 constexpr CommandSpec kCommands[] = {
-    {"check", "Explain line by line what the library takes from a device text", "FILE", false,
-     "the text to check; - reads standard input", kCheckOptions, RunCheck},
-    {"parse", "Parse a device information text and print its record", "FILE", false,
+    {"check", "Explain line by line what the library takes from a device text", "FILE", false, true,
+     "the texts to check; - reads standard input", kCheckOptions, RunCheck},
+    {"parse", "Parse a device information text and print its record", "FILE", false, false,
      "the text to parse; - reads standard input", kParseOptions, RunParse},
     {"inspect", "Show what a device is and how to talk to it, from its information text", "FILE",
-     false, "the device's text; - reads standard input", kInspectOptions, RunInspect},
-    {"lookup", "Show the friendly name and the family parameters of a model", "MODEL", true,
+     false, false, "the device's text; - reads standard input", kInspectOptions, RunInspect},
+    {"lookup", "Show the friendly name and the family parameters of a model", "MODEL", true, false,
      "the device's model string, as its Model line gives it", kLookupOptions, RunLookup},
-    {"models", "List the catalogue's model prefixes with their family codes", "", false, "",
+    {"models", "List the catalogue's model prefixes with their family codes", "", false, false, "",
      kModelsOptions, RunModels},
-    {"version", "Show the tool's and the library's version", "", false, "", kVersionOptions,
+    {"version", "Show the tool's and the library's version", "", false, false, "", kVersionOptions,
      RunVersion},
     {"help",
      "Show the help of the program or of one command",
      "COMMAND",
+     false,
      false,
      "the command to explain",
      {},
@@ -64,6 +68,41 @@ constexpr CommandSpec kCommands[] = {
 };
 
 constexpr std::size_t kHelpColumn = 24;
+
+// Examples at the head of the help: the program's, and each command's.
+struct Example {
+    std::string_view command;  // "" for the program's help
+    std::string_view line;
+    std::string_view what;
+};
+
+constexpr Example kExamples[] = {
+    {"", "nimbrel check device.txt", "what the library takes from each line, and why not"},
+    {"", "nimbrel inspect --host 192.0.2.40 device.txt", "the device, its family, its addresses"},
+    {"", "nimbrel lookup QB2169-NV01", "the family parameters of a model"},
+    {"check", "nimbrel check device.txt", "every line with its verdict"},
+    {"check", "nimbrel check --problems *.txt", "only the lines not used whole, file by file"},
+    {"parse", "nimbrel parse device.txt", "the record the library fills"},
+    {"parse", "nimbrel parse --encoding SHIFT_JIS --json device.txt", "as JSON, the texts decoded"},
+    {"inspect", "nimbrel inspect --host 192.0.2.40 device.txt", "with RTSP and HTTP addresses"},
+    {"inspect", "curl -s http://192.0.2.40/sysinfo | nimbrel inspect -",
+     "a text from standard input"},
+    {"lookup", "nimbrel lookup QB2169-NV01", "a model string as a device reports it"},
+    {"lookup", "nimbrel lookup --by-friendly-name QB2169", "a model prefix"},
+};
+
+void Examples(std::string& out, std::string_view command) {
+    std::string lines;
+    for (const Example& example : kExamples) {
+        if (example.command == command) {
+            lines +=
+                "  " + std::string(example.line) + "\n      " + std::string(example.what) + "\n";
+        }
+    }
+    if (!lines.empty()) {
+        out += "\nExamples:\n" + lines;
+    }
+}
 
 void HelpLine(std::string& out, std::string_view term, std::string_view text) {
     std::string line = "  " + std::string(term);
@@ -125,8 +164,9 @@ std::string UsageLine(const CommandSpec& command) {
         line += "]";
     }
     if (!command.operand.empty()) {
-        line += command.operandRequired ? " " + std::string(command.operand)
-                                        : " [" + std::string(command.operand) + "]";
+        const std::string operand =
+            std::string(command.operand) + (command.operandRepeats ? "..." : "");
+        line += command.operandRequired ? " " + operand : " [" + operand + "]";
     }
     return line + "\n";
 }
@@ -137,6 +177,7 @@ std::string ProgramUsageLine() {
 
 std::string ProgramHelp() {
     std::string out = ProgramUsageLine();
+    Examples(out, "");
     out += "\nDescribes network video devices with the Nimbrel library.\n\nCommands:\n";
     for (const CommandSpec& command : kCommands) {
         HelpLine(out, command.name, command.summary);
@@ -155,6 +196,7 @@ std::string ProgramHelp() {
 
 std::string CommandHelp(const CommandSpec& command) {
     std::string out = UsageLine(command);
+    Examples(out, command.name);
     out += "\n" + std::string(command.summary) + ".\n";
     if (!command.operand.empty()) {
         out += "\nArguments:\n";
@@ -181,7 +223,7 @@ Outcome UsageFailure(const CommandSpec* command, const std::string& message) {
         err += ProgramUsageLine();
         err += "Run 'nimbrel help' for the commands.\n";
     }
-    return Outcome{kExitUsage, {}, err};
+    return Outcome{kExitUsage, {}, err, {}};
 }
 
 }  // namespace nimbrel::tool

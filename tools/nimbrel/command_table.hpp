@@ -25,7 +25,8 @@ struct OptionSpec {
 
 // What the command line gave one subcommand.
 struct Invocation {
-    std::optional<std::string> operand;
+    std::optional<std::string> operand;  // the first operand
+    std::vector<std::string> operands;   // every operand, for a command that takes several
     std::vector<std::pair<std::string_view, std::string>> options;  // name, value ("" for a flag)
 
     bool Has(std::string_view name) const;
@@ -37,6 +38,7 @@ struct CommandSpec {
     std::string_view summary;
     std::string_view operand;  // "FILE", "MODEL", "COMMAND", or "" for none
     bool operandRequired;
+    bool operandRepeats;  // the operand may be given several times ("FILE...")
     std::string_view operandHelp;
     std::span<const OptionSpec> options;
     Outcome (*run)(const Invocation& invocation);

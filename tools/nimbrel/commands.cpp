@@ -13,6 +13,7 @@
 #include "json_output.hpp"
 #include "library_facts.hpp"
 #include "line_report.hpp"
+#include "nearest_word.hpp"
 #include "nimbrel.h"
 #include "record_fields.hpp"
 #include "text_findings.hpp"
@@ -23,7 +24,7 @@ namespace nimbrel::tool {
 namespace {
 
 Outcome Success(std::string out) {
-    return Outcome{kExitOk, std::move(out), {}};
+    return Outcome{kExitOk, std::move(out), {}, {}};
 }
 
 std::string Upper(std::string text) {
@@ -56,29 +57,9 @@ ParsedDevice ParseDevice(const CommandSpec& command, const Invocation& invocatio
     parsed.record = std::make_unique<SysInfoRecord>();
     std::memset(parsed.record.get(), 0, sizeof(SysInfoRecord));
     Nimbrel_ParseSysInfo(input.text.c_str(), parsed.record.get());
-    parsed.warning = TextWarning(
-        FindTextFindings(input.text, SummarizeLines(CheckLines(input.text))), input.path);
+    parsed.warning = TextWarning(FindTextFindings(input.text, SummarizeText(input.text)),
+                                 input.path, invocation.Has("--encoding"));
     return parsed;
-}
-
-// Why a model string has no family, in words a user can act on.
-std::string ModelMissReason(const std::string& model) {
-    const std::size_t length = data::kFriendlyNameLength;
-    if (model.size() < length) {
-        if (const auto family = FamilyCodeOfFriendlyName(model)) {
-            return "a model string has at least " + std::to_string(length) +
-                   " characters, and this one has " + std::to_string(model.size()) +
-                   "; it begins with a known model prefix (family " + Quoted(*family) +
-                   "): nimbrel lookup --by-friendly-name " + EscapeText(model) +
-                   " looks it up as a prefix";
-        }
-    }
-    const std::string upper = Upper(model);
-    if (upper != model && FindFamily(upper)) {
-        return "case counts: " + Quoted(upper) + " is known";
-    }
-    return "a model string is the device's Model value: at least " + std::to_string(length) +
-           " characters, beginning with one of the model prefixes that nimbrel models lists";
 }
 
 std::string FriendlyNameMissReason(const std::string& name) {
@@ -94,7 +75,7 @@ std::string FriendlyNameMissReason(const std::string& name) {
 }  // namespace
 
 Outcome Failure(int status, const std::string& message) {
-    return Outcome{status, {}, "nimbrel: " + message + "\n"};
+    return Outcome{status, {}, "nimbrel: " + message + "\n", {}};
 }
 
 std::string EncodingProblem(std::string_view name) {
@@ -185,7 +166,15 @@ Outcome RunHelp(const Invocation& invocation) {
     }
     const CommandSpec* command = FindCommand(*invocation.operand);
     if (command == nullptr) {
-        return UsageFailure(FindCommand("help"), "unknown command " + Quoted(*invocation.operand));
+        std::vector<std::string_view> names;
+        for (const CommandSpec& known : Commands()) {
+            names.push_back(known.name);
+        }
+        const auto nearest = NearestWord(*invocation.operand, names);
+        return UsageFailure(
+            FindCommand("help"),
+            "unknown command " + Quoted(*invocation.operand) +
+                (nearest ? "; did you mean \"" + std::string(*nearest) + "\"?" : std::string()));
     }
     return Success(CommandHelp(*command));
 }

@@ -28,6 +28,25 @@ std::string EscapeText(std::string_view text) {
     return out;
 }
 
+std::string ShownPath(std::string_view path) {
+    if (path == "-") {
+        return "standard input";
+    }
+    std::string out;
+    out.reserve(path.size());
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            out.append("\\x");
+            out.push_back(kUpperHexDigits[byte >> 4]);
+            out.push_back(kUpperHexDigits[byte & 0xF]);
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
 std::string HexBytes(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);

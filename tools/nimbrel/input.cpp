@@ -2,8 +2,11 @@
 #include "input.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <stdexcept>
 
 #include "escape.hpp"
 #include "platform.hpp"
@@ -13,14 +16,25 @@ namespace nimbrel::tool {
 namespace {
 
 // Appends everything left in file to text.  Returns 0, or the errno of the
-// read that failed.
+// read that failed.  A file of known size is read into a string of that
+// size (and the byte for c_str's NUL), so that no larger buffer is ever
+// made; a pipe grows the string as it comes.
 int ReadAll(std::FILE* file, std::string& text) {
-    char chunk[65536];
+    if (const std::optional<std::uint64_t> size = SizeOfRegularFile(file)) {
+        if (*size >= text.max_size()) {
+            throw std::length_error("input too large");
+        }
+        text.reserve(static_cast<std::size_t>(*size) + 1);
+    }
+    constexpr std::size_t kChunk = 65536;
     for (;;) {
+        const std::size_t at = text.size();
+        const std::size_t want = text.capacity() - at >= kChunk ? text.capacity() - at : kChunk;
+        text.resize(at + want);
         errno = 0;
-        const std::size_t n = std::fread(chunk, 1, sizeof chunk, file);
-        text.append(chunk, n);
-        if (n < sizeof chunk) {
+        const std::size_t n = std::fread(text.data() + at, 1, want, file);
+        text.resize(at + n);
+        if (n < want) {
             if (std::ferror(file) != 0) {
                 return errno != 0 ? errno : EIO;
             }
@@ -32,7 +46,7 @@ int ReadAll(std::FILE* file, std::string& text) {
 }  // namespace
 
 std::string InputName(const std::string& path) {
-    return path == "-" ? std::string("standard input") : "\"" + EscapeText(path) + "\"";
+    return path == "-" ? std::string("standard input") : "\"" + ShownPath(path) + "\"";
 }
 
 InputText ReadInput(const std::string& path) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "escape.hpp"
 #include "library_facts.hpp"
 #include "record_fields.hpp"
 #include "url_text.hpp"
@@ -77,6 +78,39 @@ InspectView BuildInspectView(const DeviceView& device, const std::optional<std::
         view.addresses = Addresses(*host, httpPort, record, view.family);
     }
     return view;
+}
+
+namespace {
+
+std::string UpperCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+// Why a model string has no family, in words a user can act on.
+std::string ModelMissReason(const std::string& model) {
+    const std::size_t length = data::kFriendlyNameLength;
+    if (model.size() < length) {
+        if (const auto family = FamilyCodeOfFriendlyName(model)) {
+            return "a model string has at least " + std::to_string(length) +
+                   " characters, and this one has " + std::to_string(model.size()) +
+                   "; it begins with a known model prefix (family \"" + EscapeText(*family) +
+                   "\"): nimbrel lookup --by-friendly-name " + EscapeText(model) +
+                   " looks it up as a prefix";
+        }
+    }
+    const std::string upper = UpperCase(model);
+    if (upper != model && FindFamily(upper)) {
+        return "case counts: \"" + EscapeText(upper) + "\" is known";
+    }
+    return "a model string is the device's Model value: at least " + std::to_string(length) +
+           " characters, beginning with one of the model prefixes that nimbrel models lists";
 }
 
 }  // namespace nimbrel::tool

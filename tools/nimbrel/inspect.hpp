@@ -50,6 +50,11 @@ struct InspectView {
 // The family that Nimbrel_GetParamForServer finds for model, or none.
 std::optional<FamilyView> FindFamily(const std::string& model);
 
+// Why a model string has no family, in words a user can act on: too short
+// (with the lookup by prefix to try), letters in the wrong case, or what a
+// model string looks like.
+std::string ModelMissReason(const std::string& model);
+
 // host, when given, has been accepted by HostProblem, and httpPort by
 // HttpPortProblem.
 InspectView BuildInspectView(const DeviceView& device, const std::optional<std::string>& host,

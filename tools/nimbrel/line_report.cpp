@@ -4,22 +4,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <exception>
+#include <map>
 #include <memory>
 
 #include "escape.hpp"
+#include "nearest_word.hpp"
 
 namespace nimbrel::tool {
 
 namespace {
-
-void Collect(const core::LineReport& line, void* context) {
-    auto& lines = *static_cast<std::vector<CheckedLine>*>(context);
-    CheckedLine checked{line.number,    line.offset,  line.length, std::string(line.key),
-                        line.keyRow,    line.verdict, line.reason, line.channelCount,
-                        line.modelLine, {},           std::nullopt};
-    checked.dropped.assign(line.dropped.begin(), line.dropped.end());
-    lines.push_back(std::move(checked));
-}
 
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -28,24 +22,6 @@ char Lower(char c) {
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                               [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) {
-        row[j] = j;
-    }
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1,
-                               diagonal + (Lower(a[i - 1]) == Lower(b[j - 1]) ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
 }
 
 // A per-channel key without its channel and preset digits: the part that
@@ -60,74 +36,253 @@ std::string_view WithoutDigitSuffix(std::string_view key) {
 
 // The library ends a line at every CR and every LF, so a CR LF pair holds
 // an empty line between its two bytes; an editor counts the pair as one
-// line end.  Gives, for each of the library's lines (in order, numbered from
-// 1), the line an editor shows it on, or 0 for the empty line inside a CR
-// LF pair, which the check leaves out.
-std::vector<std::size_t> NumberAsAnEditorDoes(const std::string& text,
-                                              const std::vector<CheckedLine>& lines) {
-    std::vector<std::size_t> numbers;
-    numbers.reserve(lines.size());
-    std::size_t editorLine = 1;
-    for (const CheckedLine& line : lines) {
-        const bool insideCrLf = line.length == 0 && line.offset > 0 && line.offset < text.size() &&
-                                text[line.offset - 1] == '\r' && text[line.offset] == '\n';
-        numbers.push_back(insideCrLf ? 0 : editorLine);
-        const std::size_t end = line.offset + line.length;
+// line end.  Fed the library's lines in order, gives the line an editor
+// shows each on, or 0 for the empty line inside a CR LF pair, which the
+// check leaves out.
+class EditorNumbering {
+public:
+    explicit EditorNumbering(std::string_view text) : text_(text) {}
+
+    std::size_t Next(std::size_t offset, std::size_t length) {
+        const bool insideCrLf = length == 0 && offset > 0 && offset < text_.size() &&
+                                text_[offset - 1] == '\r' && text_[offset] == '\n';
+        const std::size_t number = insideCrLf ? 0 : line_;
+        const std::size_t end = offset + length;
         const bool endsInCrOfAPair =
-            end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
+            end + 1 < text_.size() && text_[end] == '\r' && text_[end + 1] == '\n';
         if (!endsInCrOfAPair) {
-            ++editorLine;
+            ++line_;
+        }
+        return number;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t line_ = 1;
+};
+
+// The editor's number of the library's line libraryLine (from 1), or 0
+// for none: the line ends before its start, a CR LF pair counted once.
+std::size_t EditorLineOfLibraryLine(std::string_view text, std::size_t libraryLine) {
+    if (libraryLine == 0) {
+        return 0;
+    }
+    std::size_t seen = 1;
+    std::size_t editorLine = 1;
+    for (std::size_t i = 0; i < text.size() && seen < libraryLine; ++i) {
+        if (text[i] == '\n' || text[i] == '\r') {
+            ++seen;
+            if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+                ++editorLine;
+            }
         }
     }
-    return numbers;
+    return editorLine;
+}
+
+// What the core's visitor hands on, and the first exception the tool's
+// visitor threw: it must not leave the core, whose functions throw nothing.
+struct VisitContext {
+    std::string_view text;
+    const std::function<void(const CheckedLine&)>* visit;
+    EditorNumbering numbering;
+    TextTotals* totals;
+    std::size_t libraryModelLine = 0;
+    std::size_t editorModelLine = 0;
+    bool modelLineKnown = false;
+    std::exception_ptr failure;
+    CheckDepth depth;
+    // For each field a line can store into (but the token sets, whose
+    // lines add up), the last line that stored into it; empty in the run
+    // that finds them.
+    const std::vector<std::size_t>* lastStore = nullptr;
+    const SysInfoRecord* record = nullptr;  // as the parser fills it, line by line
+    // The nearest key of the unknown keys seen, so that a text that
+    // repeats a key pays for the search once; bounded, so that a text of
+    // many different keys takes no more memory than a few.
+    std::map<std::string, std::optional<std::string>, std::less<>> nearest;
+};
+
+constexpr std::size_t kNearestKeysKept = 1024;
+
+std::optional<std::string> CachedNearestKey(VisitContext& context, const std::string& key) {
+    if (const auto found = context.nearest.find(key); found != context.nearest.end()) {
+        return found->second;
+    }
+    std::optional<std::string> nearest = NearestKey(key);
+    if (context.nearest.size() < kNearestKeysKept) {
+        context.nearest.emplace(key, nearest);
+    }
+    return nearest;
+}
+
+// The field a stored line wrote, as an index into the table of last
+// stores, or none: a line that stored nothing, or a token set.
+std::optional<std::size_t> FieldSlot(const CheckedLine& line) {
+    const bool stored = line.verdict == Verdict::Used || line.verdict == Verdict::Changed ||
+                        line.verdict == Verdict::UsedInPart;
+    if (!stored || !line.keyRow ||
+        data::SysInfoKeyTable[*line.keyRow].storeKind == data::StoreTokenSet) {
+        return std::nullopt;
+    }
+    return (*line.keyRow * NIMBREL_CHANNELS + static_cast<std::size_t>(line.channel)) *
+               NIMBREL_PRESET_SLOTS +
+           static_cast<std::size_t>(line.preset);
+}
+
+// The value a line stored, read from the record right after the parser
+// stored it (a Model line, stored by the first pass, says it itself).
+void NoteStored(CheckedLine& checked, const core::LineReport& line, const SysInfoRecord& record) {
+    const bool stored = line.verdict == Verdict::Used || line.verdict == Verdict::Changed ||
+                        line.verdict == Verdict::UsedInPart;
+    if (!stored || !line.keyRow) {
+        return;
+    }
+    const data::SysInfoKeyRow& row = data::SysInfoKeyTable[*line.keyRow];
+    if (row.storeKind == data::StoreModel) {
+        checked.storedText = std::string(line.storedModel);
+        return;
+    }
+    const char* field = reinterpret_cast<const char*>(&record) + row.field.offset +
+                        static_cast<std::size_t>(line.channel) * row.field.channelStride +
+                        static_cast<std::size_t>(line.preset) * row.field.presetStride;
+    if (row.storeKind == data::StoreText) {
+        const auto length = static_cast<std::size_t>(row.copyLength);
+        checked.storedText = std::string(field, BoundedTextLength(field, length));
+    } else {
+        std::int32_t number = 0;
+        std::memcpy(&number, field, sizeof number);
+        checked.storedNumber = number;
+    }
+}
+
+// What the tool adds to the parser's verdict: a stored line whose field a
+// later line stored into again, and a per-channel key that names a
+// channel the model does not have (stored all the same: the parser does
+// not compare the two).
+void Refine(CheckedLine& line, const std::vector<std::size_t>* lastStore) {
+    if (lastStore != nullptr) {
+        if (const auto slot = FieldSlot(line); slot && (*lastStore)[*slot] != line.number) {
+            line.verdict = Verdict::Overridden;
+            line.reason = Reason::Replaced;
+            line.replacedBy = (*lastStore)[*slot];
+            return;
+        }
+    }
+    if (line.verdict == Verdict::Used && line.reason == Reason::None && line.keyRow &&
+        data::SysInfoKeyTable[*line.keyRow].keyForm != data::KeyExact && line.channelCount >= 2 &&
+        line.channel >= line.channelCount) {
+        line.reason = Reason::ChannelBeyondCount;
+    }
+}
+
+void Visit(const core::LineReport& line, void* opaque) {
+    auto& context = *static_cast<VisitContext*>(opaque);
+    if (context.failure) {
+        return;
+    }
+    try {
+        const std::size_t number = context.numbering.Next(line.offset, line.length);
+        if (number == 0) {
+            return;  // the empty line inside a CR LF pair
+        }
+        if (!context.modelLineKnown || context.libraryModelLine != line.modelLine) {
+            context.libraryModelLine = line.modelLine;
+            context.editorModelLine = EditorLineOfLibraryLine(context.text, line.modelLine);
+            context.modelLineKnown = true;
+        }
+        CheckedLine checked{
+            number,       line.offset, line.length,       std::string(line.key),   line.keyRow,
+            line.verdict, line.reason, line.channelCount, context.editorModelLine, {},
+            std::nullopt};
+        checked.dropped.assign(line.dropped.begin(), line.dropped.end());
+        checked.channel = line.channel;
+        checked.preset = line.preset;
+        NoteStored(checked, line, *context.record);
+        if (context.depth.nearestKeys && checked.reason == Reason::UnknownKey) {
+            checked.nearestKey = CachedNearestKey(context, checked.key);
+        }
+        Refine(checked, context.lastStore);
+        ++context.totals->counts[static_cast<int>(checked.verdict)];
+        (*context.visit)(checked);
+    } catch (...) {
+        context.failure = std::current_exception();
+    }
 }
 
 }  // namespace
 
-CheckedText CheckLines(const std::string& text, SysInfoRecord* record) {
+TextTotals ForEachCheckedLine(const std::string& text, SysInfoRecord* record,
+                              const std::function<void(const CheckedLine&)>& visit,
+                              CheckDepth depth) {
     std::unique_ptr<SysInfoRecord> scratch;
     if (record == nullptr) {
         scratch = std::make_unique<SysInfoRecord>();
         std::memset(scratch.get(), 0, sizeof(SysInfoRecord));
         record = scratch.get();
     }
-    CheckedText checked;
-    std::vector<CheckedLine> libraryLines;
-    const core::TextReport report =
-        core::ExplainSysInfo(text.c_str(), record, Collect, &libraryLines);
-    checked.textLength = report.textLength;
-    checked.channelCount = report.channelCount;
-    const std::vector<std::size_t> editorLines = NumberAsAnEditorDoes(text, libraryLines);
-    const auto editorLineOf = [&](std::size_t libraryLine) {
-        // The report numbers its lines 1, 2, ... in the order it gives them.
-        return libraryLine == 0 || libraryLine > editorLines.size() ? std::size_t{0}
-                                                                    : editorLines[libraryLine - 1];
-    };
-    checked.modelLine = editorLineOf(report.modelLine);
-    for (std::size_t i = 0; i < libraryLines.size(); ++i) {
-        CheckedLine& line = libraryLines[i];
-        if (editorLines[i] == 0) {
-            continue;  // the empty line inside a CR LF pair
+    std::vector<std::size_t> lastStore;
+    if (depth.overrides) {
+        lastStore.assign(std::size(data::SysInfoKeyTable) * NIMBREL_CHANNELS * NIMBREL_PRESET_SLOTS,
+                         0);
+        const std::function<void(const CheckedLine&)> remember = [&](const CheckedLine& line) {
+            if (const auto slot = FieldSlot(line)) {
+                lastStore[*slot] = line.number;
+            }
+        };
+        TextTotals ignored;
+        VisitContext first{text,     &remember, EditorNumbering(text),
+                           &ignored, 0,         0,
+                           false,    nullptr,   kCountOnly,
+                           nullptr,  record,    {}};
+        static_cast<void>(core::ExplainSysInfo(text.c_str(), record, Visit, &first));
+        if (first.failure) {
+            std::rethrow_exception(first.failure);
         }
-        line.number = editorLines[i];
-        line.modelLine = editorLineOf(line.modelLine);
-        if (line.reason == data::Reason::UnknownKey) {
-            line.nearestKey = NearestKey(line.key);
-        }
-        checked.lines.push_back(std::move(line));
+        // The report below parses the text again into the same record,
+        // from its defaults: the record ends as one parse leaves it.
     }
+    TextTotals totals;
+    VisitContext context{text,
+                         &visit,
+                         EditorNumbering(text),
+                         &totals,
+                         0,
+                         0,
+                         false,
+                         nullptr,
+                         depth,
+                         depth.overrides ? &lastStore : nullptr,
+                         record,
+                         {}};
+    const core::TextReport report = core::ExplainSysInfo(text.c_str(), record, Visit, &context);
+    if (context.failure) {
+        std::rethrow_exception(context.failure);
+    }
+    totals.textLength = report.textLength;
+    totals.channelCount = report.channelCount;
+    totals.modelLine = EditorLineOfLibraryLine(text, report.modelLine);
+    return totals;
+}
+
+CheckedText CheckLines(const std::string& text, SysInfoRecord* record) {
+    CheckedText checked;
+    const TextTotals totals = ForEachCheckedLine(
+        text, record, [&](const CheckedLine& line) { checked.lines.push_back(line); });
+    static_cast<TextTotals&>(checked) = totals;
     return checked;
 }
 
-LineSummary SummarizeLines(const CheckedText& checked) {
+LineSummary SummarizeLines(const TextTotals& totals) {
     LineSummary summary;
-    for (const CheckedLine& line : checked.lines) {
-        if (line.verdict == data::Verdict::Used || line.verdict == data::Verdict::UsedInPart) {
-            summary.anyLineUsed = true;
-        }
-    }
-    summary.anyModelLine = checked.modelLine != 0;
+    summary.anyLineUsed = totals.Count(Verdict::Used) + totals.Count(Verdict::UsedInPart) > 0;
+    summary.anyModelLine = totals.modelLine != 0;
     return summary;
+}
+
+LineSummary SummarizeText(const std::string& text) {
+    return SummarizeLines(ForEachCheckedLine(
+        text, nullptr, [](const CheckedLine&) {}, kCountOnly));
 }
 
 std::optional<std::string> NearestKey(std::string_view key) {

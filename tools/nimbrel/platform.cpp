@@ -12,6 +12,7 @@
 #else
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -43,6 +44,21 @@ std::FILE* OpenForReading(const std::string& path) {
     }
 #endif
     return std::fopen(path.c_str(), "rb");
+}
+
+std::optional<std::uint64_t> SizeOfRegularFile(std::FILE* file) {
+#if defined(_WIN32)
+    struct _stat64 status {};
+    if (_fstat64(_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG) {
+        return static_cast<std::uint64_t>(status.st_size);
+    }
+#else
+    struct stat status {};
+    if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode)) {
+        return static_cast<std::uint64_t>(status.st_size);
+    }
+#endif
+    return std::nullopt;
 }
 
 bool IsIPv6Address(const std::string& text) {

@@ -3,7 +3,9 @@
 // other file of the tool uses the standard library only.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace nimbrel::tool {
@@ -18,6 +20,9 @@ void UseBinaryStandardStreams();
 // Opens a file for reading its bytes, as std::fopen(path, "rb") does; a
 // folder fails with EISDIR on Windows too, as reading one does on Linux.
 std::FILE* OpenForReading(const std::string& path);
+
+// The size of the regular file open as file, or none (a pipe, a terminal).
+std::optional<std::uint64_t> SizeOfRegularFile(std::FILE* file);
 
 // Whether text is an IPv6 address in the textual form (no brackets).
 bool IsIPv6Address(const std::string& text);

@@ -203,4 +203,17 @@ const ServerParamField& ServerParamFieldNamed(std::string_view name) {
     std::abort();
 }
 
+std::string CapVersionText(std::int32_t value) {
+    const std::int32_t major = CapVersionMajor(value);
+    const std::int32_t minor = CapVersionMinor(value);
+    if (value < 0 || major > 99 || minor > 99) {
+        return std::to_string(value) + " (the stored number)";
+    }
+    const auto twoDigits = [](std::int32_t part) {
+        return std::string(part < 10 ? "0" : "") + std::to_string(part);
+    };
+    return twoDigits(major) + twoDigits(minor) + " (" + std::to_string(major) + "." +
+           std::to_string(minor) + ")";
+}
+
 }  // namespace nimbrel::tool

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/nimbrel_core.hpp"
@@ -82,5 +83,10 @@ inline std::int32_t CapVersionMajor(std::int32_t value) {
 inline std::int32_t CapVersionMinor(std::int32_t value) {
     return value & 0xFFFF;
 }
+
+// CapVersion as a text would give it, four digits, and as major.minor:
+// "0102 (1.2)".  A value no text gives (a part above 99) is shown as the
+// stored number.
+std::string CapVersionText(std::int32_t value);
 
 }  // namespace nimbrel::tool

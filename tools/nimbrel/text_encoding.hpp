@@ -29,8 +29,12 @@ public:
 
 private:
     std::string name_;
+    bool ownUtf8_ = false;  // UTF-8, decoded by ValidUtf8 on every system
 #if defined(_WIN32)
     unsigned codePage_ = 0;
+#else
+    std::string iconvName_;     // the converter that decodes as the code page does
+    bool windows1252_ = false;  // CP1252: its five undefined bytes as Windows decodes them
 #endif
 };
 

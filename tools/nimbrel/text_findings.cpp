@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "text_findings.hpp"
 
+#include <cstdio>
+
 #include "escape.hpp"
 
 namespace nimbrel::tool {
@@ -66,6 +68,117 @@ std::string_view WideEncoding(std::string_view bytes) {
     return {};
 }
 
+// The length of the valid UTF-8 sequence at bytes[at], or 0.
+std::size_t Utf8Length(std::string_view bytes, std::size_t at) {
+    const auto b0 = static_cast<unsigned char>(bytes[at]);
+    if (b0 < 0x80) {
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80;  // the range of the second byte
+    unsigned char high = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        low = b0 == 0xE0 ? 0xA0 : 0x80;
+        high = b0 == 0xED ? 0x9F : 0xBF;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        low = b0 == 0xF0 ? 0x90 : 0x80;
+        high = b0 == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (bytes.size() - at < length) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[at + i]);
+        if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// The offset of the first byte that is no part of valid UTF-8, or npos.
+std::size_t FirstNonUtf8(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t n = Utf8Length(bytes, at);
+        if (n == 0) {
+            return at;
+        }
+        at += n;
+    }
+    return std::string_view::npos;
+}
+
+bool InRange(unsigned b, unsigned lo, unsigned hi) {
+    return b >= lo && b <= hi;
+}
+
+unsigned ByteAt(std::string_view bytes, std::size_t at) {
+    return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0U;
+}
+
+// Whether every byte of 0x80 or more is part of an EUC-JP character: two
+// bytes of 0xA1 to 0xFE, or 0x8E and a one-byte katakana.
+bool FitsEucJp(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned b = ByteAt(bytes, i);
+        if (b < 0x80) {
+            continue;
+        }
+        const unsigned next = ByteAt(bytes, i + 1);
+        if (!(InRange(b, 0xA1, 0xFE) && InRange(next, 0xA1, 0xFE)) &&
+            !(b == 0x8E && InRange(next, 0xA1, 0xDF))) {
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}
+
+// Whether every byte of 0x80 or more is part of a code page 932
+// character, and some pair is not an accented letter before an ASCII
+// letter, as Western text has them ("M\xFCller").
+bool FitsShiftJis(std::string_view bytes) {
+    bool japanese = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned b = ByteAt(bytes, i);
+        if (b < 0x80) {
+            continue;
+        }
+        if (InRange(b, 0xA1, 0xDF)) {
+            japanese = true;  // one-byte katakana
+            continue;
+        }
+        const unsigned next = ByteAt(bytes, i + 1);
+        const bool lead = InRange(b, 0x81, 0x9F) || InRange(b, 0xE0, 0xFC);
+        const bool trail = InRange(next, 0x40, 0x7E) || InRange(next, 0x80, 0xFC);
+        if (!lead || !trail) {
+            return false;
+        }
+        const bool asciiLetter = InRange(next, 'A', 'Z') || InRange(next, 'a', 'z');
+        japanese = japanese || InRange(b, 0x81, 0x9F) || !asciiLetter;
+        ++i;
+    }
+    return japanese;
+}
+
+// The 8-bit encoding the bytes of 0x80 and more fit best, as --encoding
+// names it.
+std::string_view GuessEncoding(std::string_view bytes) {
+    if (FitsEucJp(bytes)) {
+        return "EUC-JP";
+    }
+    if (FitsShiftJis(bytes)) {
+        return "SHIFT_JIS";
+    }
+    return "CP1252";
+}
+
 }  // namespace
 
 std::vector<TextFinding> FindTextFindings(std::string_view bytes,
@@ -92,6 +205,16 @@ std::vector<TextFinding> FindTextFindings(std::string_view bytes,
                                                 std::to_string(bytes.size() - nul - 1) +
                                                 " bytes behind it are not read"});
     }
+    const std::string_view read = bytes.substr(0, nul);
+    if (const std::size_t bad = FirstNonUtf8(read); wide.empty() && bad != std::string_view::npos) {
+        const std::string_view guess = GuessEncoding(read);
+        char hex[8];
+        (void)std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(read[bad]));
+        findings.push_back(
+            {"notUtf8", "the text is not UTF-8 (byte " + std::string(hex) + " at offset " +
+                            std::to_string(bad) + "); it looks like " + std::string(guess) +
+                            ": parse and inspect decode it with --encoding " + std::string(guess)});
+    }
     if (summary) {
         if (!summary->anyLineUsed) {
             findings.push_back({"nothingUsed",
@@ -107,13 +230,17 @@ std::vector<TextFinding> FindTextFindings(std::string_view bytes,
     return findings;
 }
 
-std::string TextWarning(const std::vector<TextFinding>& findings, const std::string& path) {
+std::string TextWarning(const std::vector<TextFinding>& findings, const std::string& path,
+                        bool decoded) {
     for (const TextFinding& finding : findings) {
         if (finding.code == "noModelLine") {
             continue;  // a text may lack a Model on purpose; check says so
         }
-        return "nimbrel: warning: " + finding.message + " (see: nimbrel check " + EscapeText(path) +
-               ")\n";
+        if (finding.code == "notUtf8" && decoded) {
+            continue;  // --encoding was given
+        }
+        return "nimbrel: warning: " + finding.message + " (see: nimbrel check " +
+               (path == "-" ? path : ShownPath(path)) + ")\n";
     }
     return {};
 }

@@ -24,12 +24,15 @@ struct LineSummary {
 
 // The findings the bytes show: a UTF-8 byte order mark, UTF-16 or UTF-32
 // (by byte order mark or by the pattern of NUL bytes), a NUL before the
-// end.  With a summary, also: no line used, no Model line.
+// end, bytes that are no UTF-8 (with the encoding they look like).  With a summary, also: no line
+// used, no Model line.
 std::vector<TextFinding> FindTextFindings(std::string_view bytes,
                                           const std::optional<LineSummary>& summary);
 
 // The one-line warning that parse and inspect print for the findings that
 // make their output misleading, or "" when none applies.
-std::string TextWarning(const std::vector<TextFinding>& findings, const std::string& path);
+// decoded: --encoding was given, so bytes that are no UTF-8 are expected.
+std::string TextWarning(const std::vector<TextFinding>& findings, const std::string& path,
+                        bool decoded);
 
 }  // namespace nimbrel::tool

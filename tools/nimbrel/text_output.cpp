@@ -60,8 +60,7 @@ std::optional<std::string> DeviceValue(const DeviceView& device, const SysInfoFi
             if (value == -1) {
                 return std::nullopt;
             }
-            return std::to_string(CapVersionMajor(value)) + "." +
-                   std::to_string(CapVersionMinor(value));
+            return CapVersionText(value);
         case FieldKind::kTokenSet: return TokenSetText(DecodeTokens(*field.tokens, value));
         case FieldKind::kText:
         case FieldKind::kInteger: break;
