@@ -4,7 +4,9 @@
 # whose packages are missing is switched off here, with one line that names
 # what it needs.  Under CI=true (in the environment) a part is never
 # skipped: the configure fails instead, as a skipped check stage fails the
-# CI run.
+# CI run.  The packages found here serve the whole tree: their imported
+# targets (GTest::, nlohmann_json::, benchmark::, PkgConfig::INIH) are
+# visible in every folder below this one.
 #
 #   part          option                      needs (Debian packages)
 #   tests         NIMBREL_BUILD_TESTS         GoogleTest (libgtest-dev libgmock-dev)
@@ -14,16 +16,21 @@
 #   fuzzers       NIMBREL_BUILD_FUZZERS       clang with libFuzzer (clang libclang-rt-14-dev)
 include_guard(GLOBAL)
 
-# nimbrel_skip_part(OPTION PART NEEDS): switches OPTION off for this build,
-# or fails the configure under CI=true.
-function(nimbrel_skip_part option part needs)
+# nimbrel_part_missing(PART NEEDS [HINT]): says PART is skipped, or fails
+# the configure under CI=true.
+function(nimbrel_part_missing part needs)
     if("$ENV{CI}" STREQUAL "true")
         message(FATAL_ERROR "Nimbrel: ${part} cannot be built: needs ${needs} (CI=true: no part "
                             "may be skipped; scripts/deps.sh installs the packages)")
     endif()
-    message(STATUS "Nimbrel: ${part} skipped: needs ${needs} (install them, or set ${option}=OFF)")
-    set(${option} OFF PARENT_SCOPE)
+    message(STATUS "Nimbrel: ${part} skipped: needs ${needs} ${ARGN}")
 endfunction()
+
+# nimbrel_skip_part(OPTION PART NEEDS): switches OPTION off for this build.
+macro(nimbrel_skip_part option part needs)
+    nimbrel_part_missing("${part}" "${needs}" "(install them, or set ${option}=OFF)")
+    set(${option} OFF)
+endmacro()
 
 if(NIMBREL_BUILD_TESTS)
     if(WIN32 AND CMAKE_CROSSCOMPILING)
@@ -64,12 +71,10 @@ endif()
 if(NIMBREL_BUILD_BENCHMARKS)
     find_package(benchmark QUIET)
     find_package(PkgConfig QUIET)
-    set(nimbrel_have_inih OFF)
     if(PkgConfig_FOUND)
-        pkg_check_modules(NIMBREL_PROBE_INIH QUIET inih)
-        set(nimbrel_have_inih ${NIMBREL_PROBE_INIH_FOUND})
+        pkg_check_modules(INIH QUIET IMPORTED_TARGET inih)
     endif()
-    if(NOT benchmark_FOUND OR NOT nimbrel_have_inih)
+    if(NOT benchmark_FOUND OR NOT INIH_FOUND)
         nimbrel_skip_part(NIMBREL_BUILD_BENCHMARKS "the benchmarks"
                           "Google Benchmark and inih (libbenchmark-dev libinih-dev pkg-config)")
     endif()

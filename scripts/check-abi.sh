@@ -16,7 +16,7 @@
 # --update rewrites the baseline instead: commit that on its own, saying
 # why the interface changes.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib/common.sh" abi
 
 lib="" dll="" update=0
 while [ $# -gt 0 ]; do
@@ -28,36 +28,21 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-for tool in abidw abidiff g++ cmake; do
-    command -v "$tool" >/dev/null || { echo "abi: $tool is not installed (abigail-tools)"; exit 77; }
-done
+require "release base" abidw abidiff g++ cmake ninja
 
-version=$(sed -n 's/^project(Nimbrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
-if [ -z "$lib" ]; then
-    lib=$PWD/build/gcc/src/libnimbrel.so.$version
-    if [ ! -e "$lib" ]; then
-        cmake --preset gcc >/dev/null
-        cmake --build build/gcc --target nimbrel -j "$jobs" >/dev/null
-    fi
-fi
+# The gcc preset's build (and its PE reader, built for this machine); the
+# windows-i686 preset's DLL, only when no file is named.
+preset gcc
+cmake --build build/gcc --target nimbrel pe_exports -j "$jobs" >/dev/null
+pe_exports=build/gcc/tests/win32/pe/pe_exports
+lib=${lib:-$PWD/build/gcc/src/libnimbrel.so.$version}
 if [ -z "$dll" ]; then
     dll=$PWD/build/windows-i686/bin/Nimbrel.dll
     if [ ! -e "$dll" ]; then
-        command -v i686-w64-mingw32-g++-posix >/dev/null ||
-            { echo "abi: the MinGW-w64 compilers are missing (scripts/deps.sh windows)"; exit 77; }
-        cmake --preset windows-i686 >/dev/null
+        require windows i686-w64-mingw32-g++-posix
+        preset windows-i686
         cmake --build build/windows-i686 --target nimbrel -j "$jobs" >/dev/null
     fi
-fi
-
-# The PE reader, built for this machine.
-pe_dir=tests/win32/pe
-pe_exports=build/abi/pe_exports
-mkdir -p build/abi
-if [ ! -x "$pe_exports" ] || [ -n "$(find "$pe_dir" -newer "$pe_exports" -name '*.[ch]pp')" ]; then
-    g++ -std=c++20 -O1 -Wall -Wextra -Werror "$pe_dir/pe_image.cpp" "$pe_dir/pe_exports.cpp" \
-        -o "$pe_exports"
 fi
 
 abi_options=(--headers-dir include --drop-private-types)

@@ -2,9 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Configures, builds and tests one preset (gcc or clang), warnings as errors.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-preset=${1:?usage: check-build.sh PRESET}
-jobs=$(nproc)
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$jobs"
-ctest --preset "$preset" -j "$jobs"
+. "$(dirname "$0")/lib/common.sh" build
+name=${1:?usage: check-build.sh PRESET}
+preset "$name"
+cmake --build --preset "$name" -j "$jobs"
+ctest --preset "$name" -j "$jobs"

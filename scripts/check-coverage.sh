@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Line and branch coverage of src/ by the library's test suite: one g++
-# build with --coverage at -O0 (so each line counts as written), the suite
-# run once, and gcovr's reports in build/coverage/:
+# build with --coverage at -O0 (so each line counts as written; the
+# coverage preset, in build/coverage-build), the suite run once, and
+# gcovr's reports in build/coverage/:
 #   index.html      line and branch report, one page per source file
 #   summary.txt     lines per file, with the lines no test runs
 #   branches.txt    branches per file
@@ -11,26 +12,12 @@
 # build or a test fails.  The tool, benchmarks, examples and package tests
 # are left out: what is measured is what the library's own tests reach.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/deps.sh base analysis >/dev/null
+. "$(dirname "$0")/lib/common.sh" check-coverage
+require "base analysis" gcovr g++ cmake ninja /usr/include/gtest/gtest.h
 
-if ! command -v gcovr >/dev/null || ! command -v g++ >/dev/null; then
-  echo "check-coverage: gcovr or g++ is not installed (scripts/deps.sh analysis installs them)"
-  exit 77
-fi
-
+cmake --preset coverage >/dev/null
 build=build/coverage-build
 out=build/coverage
-jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
-# Atomic counters: the concurrency tests run the library on many threads.
-flags="--coverage -O0 -fprofile-update=atomic"
-
-cmake -S . -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS=--coverage -DCMAKE_SHARED_LINKER_FLAGS=--coverage \
-  -DNIMBREL_WERROR=ON -DNIMBREL_BUILD_TOOLS=OFF -DNIMBREL_BUILD_BENCHMARKS=OFF \
-  -DNIMBREL_BUILD_EXAMPLES=OFF -DNIMBREL_BUILD_FUZZERS=OFF -DNIMBREL_INSTALL=OFF >/dev/null
 # Counts from an earlier run would add up (and a rebuilt object's old counts
 # do not fit it), nor should the test listing the build runs count: start
 # from none, before and after the build.
@@ -43,12 +30,15 @@ tail -n 3 "$build/ctest.log"
 
 rm -rf "$out"
 mkdir -p "$out"
+# The counts are searched for in the build folder only: from the top, gcovr
+# would follow the Windows build's wine prefix (its drive Z: is /) into
+# every other build on the machine.
 gcovr_common=(--root . --filter 'src/' --object-directory "$build"
               --exclude-directories "$build/CMakeFiles"
               --exclude-unreachable-branches --exclude-throw-branches)
 gcovr "${gcovr_common[@]}" --json "$out/coverage.json" \
   --html-details "$out/index.html" --html-title "Nimbrel: coverage of src/ by the tests" \
-  --txt "$out/summary.txt"
+  --txt "$out/summary.txt" "$build"
 gcovr --add-tracefile "$out/coverage.json" --branches --txt "$out/branches.txt"
 
 # Every line no test runs, as file:line: text.

@@ -10,22 +10,15 @@
 # The seeds are copied to a scratch corpus under build/fuzz/corpus/, which
 # grows from run to run; the checked-in seeds stay as they are.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/deps.sh base analysis >/dev/null
+. "$(dirname "$0")/lib/common.sh" check-fuzz
 
 seconds=${1:-${NIMBREL_FUZZ_SECONDS:-20}}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_sysinfo fuzz_lookup fuzz_data_file_path)
 
-if ! command -v clang++ >/dev/null ||
-   ! ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1; then
-  echo "check-fuzz: clang 14 with libFuzzer (libclang-rt-14-dev) is not installed"
-  exit 77
-fi
-
-jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
-cmake --preset fuzz >/dev/null
+require "base analysis" clang++ cmake ninja /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a
+preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 
 out=build/fuzz

@@ -15,46 +15,32 @@
 #            decorated name its arguments give, and these names are
 #            Nimbrel.dll's exports at ordinals 1 to 9, read with
 #            tests/win32/pe's pe_exports.
-# Builds the shared library in build/pascal (gcc) and reuses the DLL and
-# the PE reader of build/windows-i686 when the windows stage has built
-# them; otherwise it builds only the DLL target there and only pe_exports.
-# Exits 77 (skipped) when Free Pascal or the MinGW-w64 compiler is missing;
-# scripts/deps.sh pascal windows installs them.
-set -uo pipefail
-cd "$(dirname "$0")/.."
+# The shared library, layout_dump and the PE reader come from the gcc
+# preset's build, the DLL from the windows-i686 preset's (the windows
+# stage's when it has run; else the DLL target alone); the outputs go to
+# build/pascal.  Exits 77 (skipped) when Free Pascal or the MinGW-w64
+# compiler is missing; scripts/deps.sh pascal windows installs them.
+set -euo pipefail
+. "$(dirname "$0")/lib/common.sh" pascal
+require "pascal windows" fpc ppudump gcc g++ cmake ninja awk i686-w64-mingw32-g++-posix
 
-missing=()
-for tool in fpc ppudump gcc g++ cmake ninja awk i686-w64-mingw32-g++-posix; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "pascal: skipped, not installed: ${missing[*]} (scripts/deps.sh pascal windows installs them)"
-    exit 77
-fi
-
-set -e
-jobs=$(nproc)
-[ "$jobs" -le 6 ] || jobs=6
-build=build/pascal
-out=$build/out
+native=build/gcc
+out=build/pascal/out
 tests=bindings/pascal/tests
 rm -rf "$out"
 mkdir -p "$out/linux" "$out/win32"
 failures=0
 fail() { echo "pascal: FAILED: $*"; failures=$((failures + 1)); }
 
-echo "pascal: building the shared library, layout_dump and nimbrel_results (gcc) in $build"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DNIMBREL_WERROR=ON \
-    -DNIMBREL_BUILD_TESTS=ON -DNIMBREL_BUILD_TOOLS=OFF -DNIMBREL_BUILD_EXAMPLES=OFF \
-    -DNIMBREL_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target nimbrel nimbrel_layout_dump >/dev/null
+echo "pascal: building the shared library, layout_dump and pe_exports in $native, nimbrel_results (gcc)"
+preset gcc
+cmake --build "$native" -j "$jobs" --target nimbrel nimbrel_layout_dump pe_exports >/dev/null
 gcc -std=c99 -O1 -Wall -Wextra -Wpedantic -Wconversion -Werror -Iinclude \
-    bindings/c-reference/nimbrel_results.c -o "$out/nimbrel_results_c" -L"$build/src" -lnimbrel
+    bindings/c-reference/nimbrel_results.c -o "$out/nimbrel_results_c" -L"$native/src" -lnimbrel
 
 # The unit and its test programs, warnings as errors; each variant of the
 # unit into a folder of its own.
-fpc_flags=(-vw -Sew -Fubindings/pascal -Fl"$build/src")
+fpc_flags=(-vw -Sew -Fubindings/pascal -Fl"$native/src")
 compile() { # LOG ARGS...: fpc ARGS, its output kept in LOG and shown on failure
     local log=$1
     shift
@@ -71,10 +57,10 @@ for program in layout_dump nimbrel_results; do
     compile "$out/linux/fpc-$program.log" -FU"$out/linux" -FE"$out/linux" "$tests/$program.pas"
 done
 
-export LD_LIBRARY_PATH=$PWD/$build/src${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+export LD_LIBRARY_PATH=$PWD/$native/src${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
 
 echo "--- layout"
-"$build/tests/support/nimbrel_layout_dump" >"$out/layout.c.txt"
+"$native/tests/support/nimbrel_layout_dump" >"$out/layout.c.txt"
 "$out/linux/layout_dump" >"$out/layout.pas.txt"
 if diff -u "$out/layout.c.txt" "$out/layout.pas.txt"; then
     echo "pascal: layout: $(grep -c . "$out/layout.c.txt") lines equal"
@@ -120,24 +106,12 @@ awk '$2 != "CDecl" || $3 != "libnimbrel.so" || $4 != $1 || $6 != "s32bit" {
      END { exit bad || NR != 9 }' "$out/imports.linux.txt" ||
     fail "the unit's declarations for other platforms (9 expected)"
 
-# The DLL and the PE reader (built for this machine): the windows stage's
-# when it has built them, brought up to date; else the DLL target alone
-# and pe_exports alone.
+# The DLL: the windows stage's when it has built it, brought up to date;
+# else the DLL target alone.
 windows=build/windows-i686
-pe_exports=$windows/tests/win32/pe/pe_exports
-if [ -f "$windows/build.ninja" ] && [ -x "$pe_exports" ]; then
-    cmake --build "$windows" -j "$jobs" --target nimbrel nimbrel_pe_inspect >/dev/null
-else
-    if [ ! -f "$windows/build.ninja" ]; then
-        echo "pascal: configuring $windows for the DLL"
-        cmake --preset windows-i686 >/dev/null
-    fi
-    cmake --build "$windows" -j "$jobs" --target nimbrel >/dev/null
-    cmake -S tests/win32/pe -B "$build/pe" -G Ninja -DCMAKE_CXX_COMPILER=g++ \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBREL_WERROR=ON >/dev/null
-    cmake --build "$build/pe" --target pe_exports >/dev/null
-    pe_exports=$build/pe/pe_exports
-fi
+[ -f "$windows/build.ninja" ] || preset windows-i686
+cmake --build "$windows" -j "$jobs" --target nimbrel >/dev/null
+pe_exports=$native/tests/win32/pe/pe_exports
 dll=$windows/bin/Nimbrel.dll
 
 # 32-bit Windows: stdcall, each name decorated with the argument bytes its

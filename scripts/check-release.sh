@@ -39,28 +39,17 @@
 # Exits 77 (skipped) when a tool it needs is missing or it cannot run dpkg
 # as root.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib/common.sh" release
 root=$PWD
-
-missing=()
-for tool in git cmake ninja g++ dpkg-deb dpkg-shlibdeps lintian zip unzip abidiff wine \
-            i686-w64-mingw32-gcc-posix pkg-config; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "release: skipped, not installed: ${missing[*]} (scripts/deps.sh release installs them)"
-    exit 77
-fi
+# With the packaging tools of each ecosystem.
+require release git cmake ninja g++ dpkg-deb dpkg-shlibdeps lintian zip unzip abidiff wine \
+    i686-w64-mingw32-gcc-posix pkg-config dpkg-buildpackage dh nuget mcs mono gdb /usr/bin/python3
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
     sudo -n true 2>/dev/null || { echo "release: skipped, dpkg -i needs root"; exit 77; }
     sudo_cmd=(sudo -n)
 fi
-# The packaging tools of each ecosystem, and Debian's Python modules.
-for tool in dpkg-buildpackage dh nuget mcs mono gdb /usr/bin/python3; do
-    command -v "$tool" >/dev/null 2>&1 ||
-        { echo "release: skipped, not installed: $tool (scripts/deps.sh release installs it)"; exit 77; }
-done
+# Debian's Python modules.
 for module in build wheel venv pip pytest; do
     /usr/bin/python3 -c "import $module" >/dev/null 2>&1 ||
         { echo "release: skipped, no python3 module $module (scripts/deps.sh release installs it)"; exit 77; }
@@ -68,8 +57,6 @@ done
 
 set -e
 trap 'echo "release: FAILED at line $LINENO of scripts/check-release.sh"' ERR
-version=$(sed -n 's/^project(Nimbrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 work=$root/build/release-check
 rm -rf "$work"
 mkdir -p "$work"
@@ -329,7 +316,7 @@ gcc -std=c99 -O1 -Wall -Wextra -Werror -I"$one/include" "$one/bindings/c-referen
 "$python_dir/nimbrel_results" "$one"/examples/devices/*.txt "$one"/bindings/c-reference/devices/*.txt \
     >"$reference/results.txt"
 "$tarball_dir/nimbrel-$version/build/gcc/tests/support/nimbrel_layout_dump" >"$reference/layout.txt"
-"$root/build/abi/pe_exports" "$python_dir/win32/nimbrel/Nimbrel.dll" >"$reference/exports.txt"
+"$root/build/gcc/tests/win32/pe/pe_exports" "$python_dir/win32/nimbrel/Nimbrel.dll" >"$reference/exports.txt"
 (cd "$one/bindings/python" && env -u NIMBREL_LIBRARY NIMBREL_REFERENCE="$reference" \
      NIMBREL_INSTALLED_IN="$venv" PYTHONPATH="$site" PYTHONDONTWRITEBYTECODE=1 \
      /usr/bin/python3 -m pytest -q -p no:cacheprovider tests) >"$python_dir/pytest.log" 2>&1 ||

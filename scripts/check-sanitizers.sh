@@ -10,12 +10,11 @@
 #
 # Usage: scripts/check-sanitizers.sh [asan] [tsan]   (default: both)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/deps.sh base tool >/dev/null
+. "$(dirname "$0")/lib/common.sh" check-sanitizers
+require "base tool" g++ cmake ninja /usr/include/gtest/gtest.h /usr/include/nlohmann/json.hpp
 
 stages=("$@")
 [ ${#stages[@]} -gt 0 ] || stages=(asan tsan)
-jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
 # ThreadSanitizer of this toolchain cannot map its shadow memory under the
 # high address-space randomisation of some newer kernels; without
@@ -31,7 +30,7 @@ for stage in "${stages[@]}"; do
     *) echo "check-sanitizers: unknown stage $stage (asan, tsan)"; exit 2 ;;
   esac
   echo "--- $stage: configure and build"
-  cmake --preset "$stage" >/dev/null
+  preset "$stage"
   cmake --build --preset "$stage" -j "$jobs"
   echo "--- $stage: test"
   # The test presets carry the sanitizer options and, for tsan, the

@@ -13,21 +13,12 @@
 #                 executable in git (mode 100755, which git archive keeps
 #                 in the source tarball) and in the work tree.
 # Any finding fails the stage.  The compile commands come from a configure
-# (no build) in build/d-static.
+# (no build) of the static preset, in build/static.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/deps.sh base tool analysis >/dev/null
-
-for tool in clang-tidy cppcheck clang-format clang++; do
-  command -v "$tool" >/dev/null || { echo "check-static: $tool is not installed"; exit 77; }
-done
-jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
-build=build/d-static
+. "$(dirname "$0")/lib/common.sh" check-static
+require "base tool analysis" clang-tidy cppcheck clang-format clang++ cmake ninja
 status=0
-
-cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DNIMBREL_BUILD_FUZZERS=ON -DNIMBREL_BUILD_TOOLS=ON -DNIMBREL_BUILD_TESTS=ON \
-  -DNIMBREL_BUILD_EXAMPLES=OFF -DNIMBREL_BUILD_BENCHMARKS=OFF >/dev/null
+preset static
 database=$build/compile_commands.json
 
 # The tracked sources under the given folders that this configuration

@@ -7,30 +7,14 @@
 # inspection of the DLL, the hosts and the tool on this machine.
 # Exits 77 (skipped) when a tool is missing; scripts/deps.sh base tool
 # windows installs them.
-set -uo pipefail
-cd "$(dirname "$0")/.."
-
+set -euo pipefail
+. "$(dirname "$0")/lib/common.sh" windows
 llvm=/usr/lib/llvm-14/bin
-missing=()
-for tool in i686-w64-mingw32-gcc-posix i686-w64-mingw32-g++-posix i686-w64-mingw32-windres \
-            wine wineboot wineserver localedef cmake ninja python3 openssl; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-for tool in clang-cl lld-link llvm-dlltool; do
-    [ -x "$llvm/$tool" ] || missing+=("$llvm/$tool (clang-14, lld-14)")
-done
-[ -x /usr/lib/wine/wine ] || missing+=("32-bit wine (wine32:i386)")
-[ -e /usr/share/i18n/locales/ja_JP ] || missing+=("ja_JP locale sources (locales)")
-[ -e /usr/src/googletest/CMakeLists.txt ] || missing+=("GoogleTest sources (libgtest-dev)")
-[ -e /usr/include/nlohmann/json.hpp ] || missing+=("nlohmann-json headers (nlohmann-json3-dev)")
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "windows: skipped, not installed: ${missing[*]} (scripts/deps.sh base tool windows installs them)"
-    exit 77
-fi
+require "base tool windows" i686-w64-mingw32-gcc-posix i686-w64-mingw32-g++-posix \
+    i686-w64-mingw32-windres wine wineboot wineserver localedef cmake ninja g++ python3 openssl \
+    "$llvm/clang-cl" "$llvm/lld-link" "$llvm/llvm-dlltool" /usr/lib/wine/wine \
+    /usr/share/i18n/locales/ja_JP /usr/src/googletest/CMakeLists.txt /usr/include/nlohmann/json.hpp
 
-set -e
-jobs=$(nproc)
-[ "$jobs" -le 6 ] || jobs=6
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 
@@ -47,6 +31,12 @@ fresh_prefix() {
     wineserver -p 60
     trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 }
+
+# The programs of the build machine that the Windows tests run (the PE
+# reader and the tool's tests): the gcc preset's build, which the
+# windows-i686 preset names.
+preset gcc
+cmake --build build/gcc -j "$jobs" --target pe_inspect_tests tool_tests nimbrel_cli
 
 # One build serves the plain toolchain-file command and the preset: the
 # command documented in the toolchain file configures a fresh folder as it

@@ -36,7 +36,7 @@
 # bytes in whatever folder they run.  A tree without git (an unpacked
 # source tarball) makes every artefact but the tarball itself.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib/common.sh" package
 root=$PWD
 
 out=$root/build/packages
@@ -53,7 +53,6 @@ done
 export TZ=UTC LC_ALL=C
 umask 022
 
-version=$(sed -n 's/^project(Nimbrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { echo "package: no version in CMakeLists.txt" >&2; exit 1; }
 major=${version%%.*}
 # The files that carry the version must carry this one.
@@ -99,8 +98,6 @@ if [ $have_git -eq 1 ] && [ -n "$(git status --porcelain --untracked-files=no)" 
     echo "package: warning: the tree has uncommitted changes; the tarball holds the commit only" >&2
 fi
 
-jobs=$(nproc)
-[ "$jobs" -le 6 ] || jobs=6
 lean=(-DNIMBREL_BUILD_TESTS=OFF -DNIMBREL_BUILD_EXAMPLES=OFF -DNIMBREL_BUILD_BENCHMARKS=OFF
       -DNIMBREL_BUILD_FUZZERS=OFF)
 

@@ -10,10 +10,9 @@
 # e.g. --benchmark_filter=parse/ or --nimbrel_require_targets (exit 1 when
 # a target is missed).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/deps.sh base >/dev/null
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DNIMBREL_BUILD_BENCHMARKS=ON \
-      -DNIMBREL_BUILD_TESTS=OFF -DNIMBREL_BUILD_TOOLS=OFF >/dev/null
-cmake --build build/bench --target nimbrel_bench >/dev/null
+. "$(dirname "$0")/lib/common.sh" bench
+require base g++ cmake ninja
+preset bench
+cmake --build build/bench --target nimbrel_bench -j "$jobs" >/dev/null
 ./build/bench/bench/nimbrel_bench --benchmark_repetitions=7 --benchmark_min_time=0.2 \
     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true "$@"

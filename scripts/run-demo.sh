@@ -5,10 +5,10 @@
 # family parameters of the model that the record names, then the device held
 # against its family with the addresses at the host name it reports.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib/common.sh" demo
 bash scripts/deps.sh base tool >/dev/null
-cmake --preset gcc >/dev/null
-cmake --build --preset gcc --target nimbrel_cli example_host >/dev/null
+preset gcc
+cmake --build --preset gcc --target nimbrel_cli example_host -j "$jobs" >/dev/null
 
 nimbrel=./build/gcc/tools/nimbrel/nimbrel
 text=examples/devices/video-server.txt

@@ -45,7 +45,7 @@ comment_style() {
             .gitignore | .gitattributes | .clang-format | .clang-tidy | .clang-format-ignore | \
             requirements*.txt) echo '#' ;;
         *.def) echo ';' ;;
-        *.[1-8]) echo '.\"' ;;
+        *.[1-8] | *.[1-8].in) echo '.\"' ;;
         *.xml | *.csproj | *.fsproj | *.props | *.targets | *.lpi) echo '<!--' ;;
         *)
             case $f in

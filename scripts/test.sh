@@ -3,7 +3,8 @@
 # Builds and runs every test: the suite with g++ and with clang, and each
 # further check below.  Each stage is a script of its own; a stage that
 # cannot run here exits 77 and is reported as skipped, which counts as a
-# failure when CI=true.
+# failure when CI=true.  Each stage's time is printed after it
+# (docs/testing.md lists the stages, what each proves and its time).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,8 +29,10 @@ for entry in "${stages[@]}"; do
   name=${entry%%:*}
   command=${entry#*:}
   echo "=== stage ${name}: ${command}"
+  start=$SECONDS
   bash ${command}
   rc=$?
+  echo "=== stage ${name}: $((SECONDS - start)) s"
   if [ $rc -eq 0 ]; then
     passed=$((passed + 1))
   elif [ $rc -eq 77 ]; then

@@ -2,7 +2,8 @@
 /* The shared cases of api_cases.h. */
 #include "api_cases.h"
 
-const uint8_t kNimbrelVersionBytes[4] = {4, 2, 0, 1};
+const uint8_t kNimbrelVersionBytes[4] = {NIMBREL_VERSION_MAJOR, NIMBREL_VERSION_MINOR,
+                                         NIMBREL_VERSION_RELEASE, NIMBREL_VERSION_BUILD};
 
 const NimbrelNameCase kNimbrelNameCases[] = {
     {"QB2169-ABCD", NIMBREL_OK, "QB2169-ABCD"},    {"QB2169-ABCD-EF", NIMBREL_OK, "QB2169-ABCD"},

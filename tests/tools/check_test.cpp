@@ -274,7 +274,7 @@ TEST(ToolCheck, NumbersLinesAsAnEditorDoes) {
 // With a terminal on standard input and no FILE, the text-reading commands
 // show their usage instead of waiting without a word.
 TEST(ToolCheck, TerminalOnStandardInputShowsUsage) {
-    if (!NIMBREL_TOOL_IS_NATIVE) {
+    if (!ToolIsNative()) {
         GTEST_SKIP() << "a tool run through another program (wine) sees no console in a "
                         "pseudo-terminal";
     }

@@ -21,7 +21,6 @@
 namespace tool_test {
 namespace {
 
-constexpr bool kUnderWine = !NIMBREL_TOOL_IS_NATIVE;
 constexpr const char* kWineDigest =
     "wine 8's WinHTTP offers Digest, but its retry carries no Authorization header";
 constexpr const char* kWineChunkedCut =
@@ -46,7 +45,7 @@ RunOptions NoProxy() {
 class Fetching : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!NIMBREL_TOOL_HAS_URLS || !SimulatorAvailable(true)) {
+        if (!ToolHasUrls() || !SimulatorAvailable(true)) {
             return;
         }
         folder_ = new DeviceFolder;
@@ -61,7 +60,7 @@ protected:
         delete folder_;
     }
     void SetUp() override {
-        if (!NIMBREL_TOOL_HAS_URLS) {
+        if (!ToolHasUrls()) {
             GTEST_SKIP() << "the tool is built without libcurl (NIMBREL_TOOL_URLS)";
         }
         if (simulator_ == nullptr) {
@@ -247,7 +246,7 @@ std::vector<std::string> WithAuthority(std::vector<std::string> options, const S
 
 TEST_P(FetchFault, IsOneLineAndStatusTwo) {
     const FaultCase& c = GetParam();
-    if (kUnderWine && c.wineSkip != nullptr) {
+    if (!ToolIsNative() && c.wineSkip != nullptr) {
         GTEST_SKIP() << c.wineSkip;
     }
     const std::string url = BaseUrl(Sim(), c.base) + c.path;
@@ -333,7 +332,7 @@ class FetchArrival : public Fetching, public ::testing::WithParamInterface<Arriv
 // byte for byte, with the same status.
 TEST_P(FetchArrival, ReadsAsTheFile) {
     const ArrivalCase& c = GetParam();
-    if (kUnderWine && c.wineSkip != nullptr) {
+    if (!ToolIsNative() && c.wineSkip != nullptr) {
         GTEST_SKIP() << c.wineSkip;
     }
     const std::string url = BaseUrl(Sim(), c.base) + c.path;
@@ -433,7 +432,7 @@ TEST_F(Fetching, UserWithoutPasswordAndNoTerminalIsUsageError) {
 
 // The prompt is written on the terminal, and what is typed is not shown.
 TEST_F(Fetching, PasswordPromptOnTheTerminal) {
-    if (kUnderWine) {
+    if (!ToolIsNative()) {
         GTEST_SKIP() << "wine 8's console on a Unix terminal echoes the typed line although "
                         "nimbrel.exe turns echo off, and never hands the line to it";
     }

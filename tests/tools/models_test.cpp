@@ -54,11 +54,13 @@ TEST(ToolVersion, ShowsToolAndLibraryVersions) {
     const ToolRun text = RunTool({"version"});
     EXPECT_EQ(text.status, 0);
     EXPECT_EQ(text.err, "");
-    EXPECT_EQ(text.out, "nimbrel 4.2.0.1\nlibrary 4.2.0.1\n");
+    const std::string version = NIMBREL_VERSION_STRING;
+    EXPECT_EQ(text.out, "nimbrel " + version + "\nlibrary " + version + "\n");
 
     const ToolRun asJson = RunTool({"version", "--json"});
     EXPECT_EQ(asJson.status, 0);
-    EXPECT_EQ(asJson.out, "{\n  \"tool\": \"4.2.0.1\",\n  \"library\": \"4.2.0.1\"\n}\n");
+    EXPECT_EQ(asJson.out,
+              "{\n  \"tool\": \"" + version + "\",\n  \"library\": \"" + version + "\"\n}\n");
 
     // --version at the top is the same as the command.
     const ToolRun option = RunTool({"--version"});

@@ -53,7 +53,7 @@ class Survey : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = new DeviceFolder;
-        if (NIMBREL_TOOL_HAS_URLS && SimulatorAvailable(false)) {
+        if (ToolHasUrls() && SimulatorAvailable(false)) {
             SimulatorOptions options;
             options.root = folder_->path();
             options.password = kPassword;
@@ -333,7 +333,7 @@ TEST_F(Survey, NamesInATemplate) {
 // On a terminal, standard error shows the progress line, which the
 // summary replaces at the end; the rows stay on standard output.
 TEST_F(Survey, ProgressLineOnATerminal) {
-    if (!NIMBREL_TOOL_IS_NATIVE) {
+    if (!ToolIsNative()) {
         GTEST_SKIP() << "wine's console draws what nimbrel.exe writes to a Unix terminal anew, "
                         "with cursor sequences of its own, so the bytes there are not the tool's";
     }

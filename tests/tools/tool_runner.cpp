@@ -28,6 +28,19 @@ void MakePipe(int fds[2]) {
 
 }  // namespace
 
+std::string ToolCommand() {
+    const char* other = std::getenv("NIMBREL_TOOL_TEST_COMMAND");
+    return other != nullptr && *other != '\0' ? other : NIMBREL_TOOL_PATH;
+}
+
+bool ToolIsNative() {
+    return ToolCommand() == NIMBREL_TOOL_PATH;
+}
+
+bool ToolHasUrls() {
+    return !ToolIsNative() || NIMBREL_NATIVE_TOOL_HAS_URLS;
+}
+
 ToolRun RunTool(const std::vector<std::string>& args, const RunOptions& options) {
     int in[2];
     int out[2];
@@ -36,7 +49,7 @@ ToolRun RunTool(const std::vector<std::string>& args, const RunOptions& options)
     MakePipe(out);
     MakePipe(err);
 
-    std::vector<std::string> argvStrings{NIMBREL_TOOL_PATH};
+    std::vector<std::string> argvStrings{ToolCommand()};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     argv.reserve(argvStrings.size() + 1);

@@ -37,6 +37,15 @@ struct RunOptions {
     std::vector<std::pair<std::string, std::string>> environment = {};
 };
 
+// The program the tests run as the tool: the tool built here, or the one
+// NIMBREL_TOOL_TEST_COMMAND names (the Windows build's script that runs
+// nimbrel.exe under wine); ToolIsNative says whether it is the one built here.
+std::string ToolCommand();
+bool ToolIsNative();
+// Whether the tool under test fetches http:// and https:// URLs: the one
+// built here when it was built with libcurl; nimbrel.exe always (WinHTTP).
+bool ToolHasUrls();
+
 // Runs the tool with args (without the program name).
 ToolRun RunTool(const std::vector<std::string>& args, const RunOptions& options = {});
 

@@ -38,10 +38,11 @@ private:
 // ---------------------------------------------------------------------------
 // Version
 
-TEST_F(ThroughTheDll, VersionIsFourTwoZeroOne) {
+TEST_F(ThroughTheDll, VersionIsTheHeaders) {
     std::uint8_t v[4] = {kPattern, kPattern, kPattern, kPattern};
     EXPECT_EQ(api().getVersionInfo(&v[0], &v[1], &v[2], &v[3]), NIMBREL_OK);
-    const std::uint8_t expected[4] = {4, 2, 0, 1};
+    const std::uint8_t expected[4] = {NIMBREL_VERSION_MAJOR, NIMBREL_VERSION_MINOR,
+                                      NIMBREL_VERSION_RELEASE, NIMBREL_VERSION_BUILD};
     EXPECT_TRUE(BytesEqual(expected, v, sizeof v));
 }
 

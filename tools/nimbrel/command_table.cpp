@@ -151,6 +151,21 @@ void HelpLine(std::string& out, std::string_view term, std::string_view text) {
     out += line + std::string(text) + "\n";
 }
 
+// text in lines of at most kTextWidth bytes, broken at single spaces.
+std::string Wrapped(std::string_view text) {
+    constexpr std::size_t kTextWidth = 79;
+    std::string out;
+    while (text.size() > kTextWidth) {
+        std::size_t cut = text.rfind(' ', kTextWidth);
+        while (cut > 0 && text[cut - 1] == ' ') {
+            --cut;  // keep a double space whole
+        }
+        out += std::string(text.substr(0, cut)) + "\n";
+        text.remove_prefix(text.find_first_not_of(' ', cut));
+    }
+    return out + std::string(text) + "\n";
+}
+
 }  // namespace
 
 bool Invocation::Has(std::string_view name) const {
@@ -211,11 +226,12 @@ std::string ProgramHelp() {
     out += "\nOptions:\n";
     HelpLine(out, "-h, --help", "show this help; COMMAND --help shows a command's");
     HelpLine(out, "--version", "show the tool's and the library's version");
-    out +=
-        "\nExit status: 0 success; 1 a model not in the catalogue, or a text check found\n"
-        "something; 2 unreadable input; 64 bad usage; 70 library failure; 71 out of\n"
-        "memory; 74 output not writable.  See 'nimbrel help COMMAND' and the nimbrel(1)\n"
-        "manual.\n";
+    std::string statuses = "Exit status:";
+    for (const ExitStatusRow& row : kExitStatuses) {
+        statuses += " " + std::to_string(row.status) + " " + std::string(row.meaning) + ";";
+    }
+    statuses.back() = '.';
+    out += "\n" + Wrapped(statuses + "  See 'nimbrel help COMMAND' and the nimbrel(1) manual.");
     return out;
 }
 

@@ -28,6 +28,22 @@ public:
     virtual void Err(std::string_view text) = 0;
 };
 
+// Every status with what it means, in ascending order: the help prints
+// this list, and a test holds the manual page and docs/cli.md to it.
+struct ExitStatusRow {
+    ExitStatus status;
+    std::string_view meaning;
+};
+inline constexpr ExitStatusRow kExitStatuses[] = {
+    {kExitOk, "success"},
+    {kExitUnknown, "a model not in the catalogue, or a text check found something"},
+    {kExitUnreadable, "unreadable input"},
+    {kExitUsage, "bad usage"},
+    {kExitInternal, "library failure"},
+    {kExitOutOfMemory, "out of memory"},
+    {kExitOutput, "output not writable"},
+};
+
 struct Outcome {
     int status = kExitOk;
     std::string out;  // for standard output; empty on failure but inspect's kExitUnknown

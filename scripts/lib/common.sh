@@ -1,0 +1,45 @@
+# SPDX-License-Identifier: MIT
+# What every stage script does first, sourced as
+#   . "$(dirname "$0")/lib/common.sh" STAGE
+# It moves to the top of the source tree and gives the script:
+#   stage    STAGE, the first word of its messages;
+#   jobs     build and test jobs: the cores here, at most 6 (the machine
+#            is shared; NIMBREL_JOBS overrides);
+#   version  the project version, from CMakeLists.txt (its one home);
+#   require GROUPS TOOL...   each TOOL a command or an absolute path; when
+#            one is missing, scripts/deps.sh GROUPS installs it, and if it
+#            still is, the stage exits 77 (skipped) naming what is missing;
+#   preset NAME  configures build/NAME from CMakePresets.json (quietly)
+#            and sets build to that folder.
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+stage=${1:?common.sh: the stage name}
+jobs=${NIMBREL_JOBS:-$(nproc)}
+[ "$jobs" -le 6 ] || [ -n "${NIMBREL_JOBS:-}" ] || jobs=6
+version=$(sed -n 's/^project(Nimbrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+missing_of() {
+    local tool
+    for tool in "$@"; do
+        case $tool in
+            /*) [ -e "$tool" ] || echo "$tool" ;;
+            *) command -v "$tool" >/dev/null 2>&1 || echo "$tool" ;;
+        esac
+    done
+}
+
+require() {
+    local groups=$1 missing
+    shift
+    [ -z "$(missing_of "$@")" ] && return 0
+    # shellcheck disable=SC2086  # the groups are words
+    bash scripts/deps.sh $groups >/dev/null 2>&1 || true
+    missing=$(missing_of "$@" | tr '\n' ' ')
+    [ -z "$missing" ] && return 0
+    echo "$stage: skipped, not installed: ${missing% } (scripts/deps.sh $groups installs them)"
+    exit 77
+}
+
+preset() {
+    build=build/$1
+    cmake --preset "$1" >/dev/null
+}
