@@ -55,21 +55,10 @@ umask 022
 
 [ -n "$version" ] || { echo "package: no version in CMakeLists.txt" >&2; exit 1; }
 major=${version%%.*}
-# The files that carry the version must carry this one.
+# The files that carry the version must carry this one: the ctest
+# interface_binding_versions, run here without a build.
+cmake -DVERSION="$version" -DSOURCE_DIR="$root" -P tests/interface/binding_versions.cmake >/dev/null
 debian_version=$(dpkg-parsechangelog -l debian/changelog -S Version)
-# pyproject.toml may name no version of its own (one taken from __init__.py).
-python_version=$(sed -n 's/^version = "\(.*\)"$/\1/p' bindings/python/pyproject.toml)
-python_module_version=$(sed -n 's/^__version__ = "\(.*\)"$/\1/p' bindings/python/src/nimbrel/__init__.py)
-dotnet_version=$(sed -n 's/^.*AssemblyVersion("\(.*\)").*$/\1/p' bindings/dotnet/src/AssemblyInfo.cs)
-for carried in "debian/changelog:${debian_version%-*}" \
-               "bindings/python/pyproject.toml:${python_version:-$version}" \
-               "bindings/python/src/nimbrel/__init__.py:$python_module_version" \
-               "bindings/dotnet/src/AssemblyInfo.cs:$dotnet_version"; do
-    if [ "${carried#*:}" != "$version" ]; then
-        echo "package: ${carried%%:*} says ${carried#*:}, CMakeLists.txt $version" >&2
-        exit 1
-    fi
-done
 # Where the project lives, for the NuGet package's repository field.
 homepage=$(sed -n 's/^Homepage: //p' debian/control)
 # The oldest glibc the Linux wheel's library runs with (a manylinux tag);
