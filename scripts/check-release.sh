@@ -41,6 +41,8 @@
 set -uo pipefail
 . "$(dirname "$0")/lib/common.sh" release
 root=$PWD
+# The model count as the public header states it (a static_assert ties it to the table).
+models=$(sed -n 's/^#define NIMBREL_MODEL_COUNT \([0-9]*\).*/\1/p' include/nimbrel.h)
 # With the packaging tools of each ecosystem.
 require release git cmake ninja g++ dpkg-deb dpkg-shlibdeps lintian zip unzip abidiff wine \
     i686-w64-mingw32-gcc-posix pkg-config dpkg-buildpackage dh nuget mcs mono gdb /usr/bin/python3
@@ -221,7 +223,7 @@ run_wine() { (cd "$unpacked/bin" && bash "$root/tests/win32/run-under-wine.sh" "
 host_out=$(run_wine ./example_host.exe QB2169-ABCD) || true
 if ! grep -q "^Nimbrel $version" <<<"$host_out" ||
    ! grep -q "^QB2169-ABCD: friendly name QB2169-ABCD, 1 camera(s), media path /live.sdp" <<<"$host_out" ||
-   ! grep -q "^91 supported models: KM5475 " <<<"$host_out"; then
+   ! grep -q "^$models supported models: KM5475 " <<<"$host_out"; then
     echo "$host_out"
     echo "release: FAILED: the host linked with the zip's import library"
     exit 1
@@ -299,7 +301,7 @@ example_out=$(cd "$python_dir/empty" && env -u NIMBREL_LIBRARY -u PYTHONPATH \
     { echo "$example_out"; echo "release: FAILED: the Python README's example"; exit 1; }
 model=$(sed -n 's/^Model=//p' "$one/examples/devices/camera.txt" | tr -d '\r')
 if [ "$(head -n 1 <<<"$example_out" | cut -d ' ' -f 1)" != "$model" ] ||
-   [[ "$(tail -n 1 <<<"$example_out")" != *" 91 ($(sed 's/\./, /g' <<<"$version"))" ]]; then
+   [[ "$(tail -n 1 <<<"$example_out")" != *" $models ($(sed 's/\./, /g' <<<"$version"))" ]]; then
     echo "$example_out"
     echo "release: FAILED: the Python README's example printed the above"
     exit 1
@@ -317,6 +319,7 @@ gcc -std=c99 -O1 -Wall -Wextra -Werror -I"$one/include" "$one/bindings/c-referen
     >"$reference/results.txt"
 "$tarball_dir/nimbrel-$version/build/gcc/tests/support/nimbrel_layout_dump" >"$reference/layout.txt"
 "$root/build/gcc/tests/win32/pe/pe_exports" "$python_dir/win32/nimbrel/Nimbrel.dll" >"$reference/exports.txt"
+echo "$version" >"$reference/version.txt"
 (cd "$one/bindings/python" && env -u NIMBREL_LIBRARY NIMBREL_REFERENCE="$reference" \
      NIMBREL_INSTALLED_IN="$venv" PYTHONPATH="$site" PYTHONDONTWRITEBYTECODE=1 \
      /usr/bin/python3 -m pytest -q -p no:cacheprovider tests) >"$python_dir/pytest.log" 2>&1 ||
@@ -368,7 +371,7 @@ cs_out=$(env LD_LIBRARY_PATH="$restored/runtimes/linux-x64/native" \
              mono "$nuget_dir/consumer/Consumer.exe" "$python_dir/empty") ||
     { echo "$cs_out"; echo "release: FAILED: the NuGet consumer under mono"; exit 1; }
 if [ "$(head -n 1 <<<"$cs_out" | cut -d ' ' -f 1)" != "$model" ] ||
-   [[ "$(tail -n 1 <<<"$cs_out")" != *" 91 $version" ]]; then
+   [[ "$(tail -n 1 <<<"$cs_out")" != *" $models $version" ]]; then
     echo "$cs_out"
     echo "release: FAILED: the NuGet consumer printed the above"
     exit 1

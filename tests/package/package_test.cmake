@@ -20,7 +20,7 @@ endforeach()
 
 set(libdir "${PREFIX}/${LIBDIR}")
 set(expected_output
-    "version 4.2.0.1\nmodel KM5475-VS04 host yard-server video 1\nfamily KM5475-VS04 cameras 4 media /cgi-bin/video.jpg\n")
+    "version ${VERSION}\nmodel KM5475-VS04 host yard-server video 1\nfamily KM5475-VS04 cameras 4 media /cgi-bin/video.jpg\n")
 
 # run(RESULT_VAR OUT_VAR COMMAND...): runs a command, keeps its status and
 # its standard output; standard error goes to the test log.
@@ -296,8 +296,17 @@ elseif(STEP STREQUAL "static")
 
 elseif(STEP STREQUAL "version")
     # Same major version, no newer than the installed one: accepted.
-    set(accepted 4 4.0 4.2 4.2.0.1)
-    set(refused 3 4.2.0.2 4.3 5)
+    string(REPLACE "." ";" parts "${VERSION}")
+    list(GET parts 0 major)
+    list(GET parts 1 minor)
+    list(GET parts 2 patch)
+    list(GET parts 3 tweak)
+    math(EXPR older "${major} - 1")
+    math(EXPR newer "${major} + 1")
+    math(EXPR next_minor "${minor} + 1")
+    math(EXPR next_tweak "${tweak} + 1")
+    set(accepted ${major} ${major}.0 ${major}.${minor} ${VERSION})
+    set(refused ${older} ${major}.${minor}.${patch}.${next_tweak} ${major}.${next_minor} ${newer})
     foreach(requested IN LISTS accepted refused)
         set(check_build "${WORK_DIR}/version_${requested}")
         file(REMOVE_RECURSE "${check_build}")
