@@ -43,11 +43,13 @@ std::optional<std::string> ReadSecretFromTerminal(const std::string& prompt) {
     HANDLE output =
         CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_EXISTING, 0, nullptr);
+    // Echo goes off before the prompt shows, so nothing typed as soon as
+    // it appears is echoed.
+    SetConsoleMode(input, (mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT);
     DWORD written = 0;
     if (output != INVALID_HANDLE_VALUE) {
         WriteFile(output, prompt.data(), static_cast<DWORD>(prompt.size()), &written, nullptr);
     }
-    SetConsoleMode(input, (mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT);
     std::string line;
     char c = 0;
     DWORD got = 0;
@@ -82,9 +84,12 @@ std::optional<std::string> ReadSecretFromTerminal(const std::string& prompt) {
     termios quiet = saved;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     quiet.c_lflag |= ICANON;
-    // A prompt or line end that cannot be written changes nothing read.
-    [[maybe_unused]] const ssize_t shown = write(tty, prompt.data(), prompt.size());
+    // Echo goes off before the prompt shows: TCSAFLUSH discards what was
+    // typed before it, so a password typed as soon as the prompt appears
+    // must not arrive until then.  A prompt or line end that cannot be
+    // written changes nothing read.
     tcsetattr(tty, TCSAFLUSH, &quiet);
+    [[maybe_unused]] const ssize_t shown = write(tty, prompt.data(), prompt.size());
     std::string line;
     char c = 0;
     while (read(tty, &c, 1) == 1 && c != '\n') {
