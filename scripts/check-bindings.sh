@@ -44,6 +44,7 @@ gcc -std=c99 -O1 -Wall -Wextra -Wpedantic -Wconversion -Werror -Iinclude \
     >"$reference/results.txt"
 "$native/tests/support/nimbrel_layout_dump" >"$reference/layout.txt"
 "$pe_exports" "$windows/bin/Nimbrel.dll" >"$reference/exports.txt"
+echo "$version" >"$reference/version.txt"
 echo "bindings: reference from $library, $windows/bin/Nimbrel.dll"
 
 export NIMBREL_REFERENCE=$reference NIMBREL_SOURCE_DIR=$PWD

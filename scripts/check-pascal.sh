@@ -41,15 +41,8 @@ gcc -std=c99 -O1 -Wall -Wextra -Wpedantic -Wconversion -Werror -Iinclude \
 # The unit and its test programs, warnings as errors; each variant of the
 # unit into a folder of its own.
 fpc_flags=(-vw -Sew -Fubindings/pascal -Fl"$native/src")
-compile() { # LOG ARGS...: fpc ARGS, its output kept in LOG and shown on failure
-    local log=$1
-    shift
-    if ! fpc "${fpc_flags[@]}" "$@" >"$log" 2>&1; then
-        cat "$log"
-        echo "pascal: fpc failed"
-        exit 1
-    fi
-}
+# compile LOG ARGS...: fpc ARGS, its output kept in LOG and shown on failure.
+compile() { logged "$1" "fpc ${*:2}" fpc "${fpc_flags[@]}" "${@:2}"; }
 echo "pascal: compiling the unit, layout_dump.pas and nimbrel_results.pas"
 compile "$out/linux/fpc.log" -vu -FU"$out/linux" bindings/pascal/Nimbrel.pas
 compile "$out/win32/fpc.log" -vu -dNIMBREL_WIN32 -FU"$out/win32" bindings/pascal/Nimbrel.pas

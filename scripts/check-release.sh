@@ -41,6 +41,8 @@
 set -uo pipefail
 . "$(dirname "$0")/lib/common.sh" release
 root=$PWD
+# The model count as the public header states it (a static_assert ties it to the table).
+models=$(sed -n 's/^#define NIMBREL_MODEL_COUNT \([0-9]*\).*/\1/p' include/nimbrel.h)
 # With the packaging tools of each ecosystem.
 require release git cmake ninja g++ dpkg-deb dpkg-shlibdeps lintian zip unzip abidiff wine \
     i686-w64-mingw32-gcc-posix pkg-config dpkg-buildpackage dh nuget mcs mono gdb /usr/bin/python3
@@ -57,6 +59,8 @@ done
 
 set -e
 trap 'echo "release: FAILED at line $LINENO of scripts/check-release.sh"' ERR
+# fail WHAT [OUTPUT]: shows what a program printed, then fails the stage.
+fail() { [ $# -lt 2 ] || echo "$2"; echo "release: FAILED: $1"; exit 1; }
 work=$root/build/release-check
 rm -rf "$work"
 mkdir -p "$work"
@@ -72,12 +76,11 @@ for clone in "$one" "$two"; do
     git -C "$clone" checkout -q --detach "$commit"
 done
 t=$(seconds)
-bash "$one/scripts/package.sh" >"$work/package-one.log" 2>&1 ||
-    { cat "$work/package-one.log"; echo "release: package.sh failed"; exit 1; }
+logged "$work/package-one.log" "package.sh" bash "$one/scripts/package.sh"
 t_one=$(( $(seconds) - t ))
 t=$(seconds)
 (cd "$two" && umask 077 && TZ=Pacific/Chatham bash scripts/package.sh) >"$work/package-two.log" 2>&1 ||
-    { cat "$work/package-two.log"; echo "release: package.sh (second build) failed"; exit 1; }
+    { cat "$work/package-two.log"; fail "package.sh (second build)"; }
 t_two=$(( $(seconds) - t ))
 echo "release: built twice ($t_one s, $t_two s)"
 
@@ -112,7 +115,7 @@ while read -r f; do
         fi
     fi
 done <"$work/files-one"
-[ $different -eq 0 ] || { echo "release: FAILED: the two builds differ"; exit 1; }
+[ $different -eq 0 ] || fail "the two builds differ"
 echo "release: reproducible: $(wc -l <"$work/files-one") files the same in both builds"
 packages=$one/build/packages
 (cd "$packages" && sha256sum --quiet -c SHA256SUMS)
@@ -126,8 +129,7 @@ lintian --pedantic --tag-display-limit 0 "$one"/build/release/debian/*.changes \
     "$packages"/*.dsc >"$work/lintian.log" 2>&1 || true
 grep -v 'running with root privileges' "$work/lintian.log" || true
 if grep -E '^[EW]: ' "$work/lintian.log" | grep -qv ' initial-upload-closes-no-bugs\b'; then
-    echo "release: FAILED: lintian reports the errors or warnings above"
-    exit 1
+    fail "lintian reports the errors or warnings above"
 fi
 echo "release: lintian --pedantic: no errors, no warnings but initial-upload-closes-no-bugs"
 
@@ -155,7 +157,7 @@ tar -xzf "$packages/nimbrel-$version.tar.gz" -C "$tarball_dir"
     ctest --preset gcc -j "$jobs" >"$work/tarball-ctest.log" 2>&1 ||
         { tail -n 80 "$work/tarball-ctest.log"; exit 1; }
     tail -n 3 "$work/tarball-ctest.log"
-) || { echo "release: FAILED: the source tarball does not build and pass its tests"; exit 1; }
+) || fail "the source tarball does not build and pass its tests"
 t_tarball=$(( $(seconds) - t ))
 echo "release: source tarball built and tested ($t_tarball s)"
 
@@ -166,7 +168,7 @@ mkdir -p "$zip_dir"
 unzip -q "$packages/nimbrel-$version-win32.zip" -d "$zip_dir"
 unpacked=$zip_dir/nimbrel-$version-win32
 for f in bin/Nimbrel.dll include/nimbrel.h LICENSE CHANGELOG.md README.md ABI.md; do
-    [ -f "$unpacked/$f" ] || { echo "release: FAILED: the zip has no $f"; exit 1; }
+    [ -f "$unpacked/$f" ] || fail "the zip has no $f"
 done
 ls "$unpacked"/lib/*.def "$unpacked"/lib/*.lib "$unpacked"/lib/libnimbrel_static.a \
    "$unpacked"/docs/*.schema.json >/dev/null
@@ -188,9 +190,9 @@ if name != "Nimbrel.dll.debug" or crc != zlib.crc32(debug):
 if b".debug_info" not in debug:
     sys.exit("Nimbrel.dll.debug holds no .debug_info")
 PY
-    { echo "release: FAILED: Nimbrel.dll and its debug file"; exit 1; }
+    fail "Nimbrel.dll and its debug file"
 if i686-w64-mingw32-objdump -h "$unpacked/bin/Nimbrel.dll" | grep -q '\.debug_'; then
-    echo "release: FAILED: Nimbrel.dll carries debug sections"; exit 1
+    fail "Nimbrel.dll carries debug sections"
 fi
 # gdb takes the source lines from the debug file beside the DLL, and has
 # none for the DLL alone.
@@ -200,8 +202,7 @@ cp "$unpacked/bin/Nimbrel.dll" "$work/dll-alone/"
 if ! gdb_line "$unpacked/bin" | grep -q 'src/interface/sysinfo_exports.cpp" starts at address' ||
    ! gdb_line "$work/dll-alone" | grep -q 'No line number information'; then
     gdb_line "$unpacked/bin"
-    echo "release: FAILED: gdb does not take Nimbrel.dll's lines from Nimbrel.dll.debug"
-    exit 1
+    fail "gdb does not take Nimbrel.dll's lines from Nimbrel.dll.debug"
 fi
 echo "release: zip: links resolve, gdb reads Nimbrel.dll's lines from Nimbrel.dll.debug"
 # What ships runs without any MinGW runtime DLL: the zip's programs import
@@ -210,29 +211,27 @@ for f in "$unpacked"/bin/*.dll "$unpacked"/bin/*.exe; do
     [ -e "$f" ] || continue
     imports=$(i686-w64-mingw32-objdump -p "$f" | sed -n 's/^\s*DLL Name: //p')
     if grep -viE '^(Nimbrel|KERNEL32|msvcrt|USER32|ADVAPI32|SHELL32|WS2_32|ntdll|WINHTTP|CRYPT32)\.dll$' <<<"$imports"; then
-        echo "release: FAILED: ${f##*/} imports the DLLs above, which the zip does not hold"
-        exit 1
+        fail "${f##*/} imports the DLLs above, which the zip does not hold"
     fi
 done
 i686-w64-mingw32-gcc-posix -std=c99 -Wall -Wextra -Werror -I"$unpacked/include" \
     "$one/examples/example_host.c" "$unpacked/lib/Nimbrel.lib" -o "$unpacked/bin/example_host.exe"
 wine_prefix=$work/wineprefix
 run_wine() { (cd "$unpacked/bin" && bash "$root/tests/win32/run-under-wine.sh" "$wine_prefix" "$@"); }
+# host_ran OUTPUT: the example host's version and QB2169-ABCD lines are there.
+host_ran() {
+    grep -q "^Nimbrel $version" <<<"$1" &&
+        grep -q "^QB2169-ABCD: friendly name QB2169-ABCD, 1 camera(s), media path /live.sdp" <<<"$1"
+}
 host_out=$(run_wine ./example_host.exe QB2169-ABCD) || true
-if ! grep -q "^Nimbrel $version" <<<"$host_out" ||
-   ! grep -q "^QB2169-ABCD: friendly name QB2169-ABCD, 1 camera(s), media path /live.sdp" <<<"$host_out" ||
-   ! grep -q "^91 supported models: KM5475 " <<<"$host_out"; then
-    echo "$host_out"
-    echo "release: FAILED: the host linked with the zip's import library"
-    exit 1
+if ! host_ran "$host_out" || ! grep -q "^$models supported models: KM5475 " <<<"$host_out"; then
+    fail "the host linked with the zip's import library" "$host_out"
 fi
 echo "release: zip: host ran with the zip's Nimbrel.dll"
 if [ -f "$unpacked/bin/nimbrel.exe" ]; then
     tool_out=$(run_wine ./nimbrel.exe version | tr -d '\r') || true
     if [ "$tool_out" != "$(printf 'nimbrel %s\nlibrary %s' "$version" "$version")" ]; then
-        echo "$tool_out"
-        echo "release: FAILED: nimbrel.exe from the zip"
-        exit 1
+        fail "nimbrel.exe from the zip" "$tool_out"
     fi
     echo "release: zip: nimbrel.exe ran"
 else
@@ -240,39 +239,32 @@ else
 fi
 # The zip's CMake package, as a MinGW host project takes it.
 zip_consumer=$work/zip-consumer
-cmake -S "$one/tests/win32/zip_consumer" -B "$zip_consumer" -G Ninja \
+logged "$work/zip-consumer.log" "configuring against the zip's CMake package" \
+    cmake -S "$one/tests/win32/zip_consumer" -B "$zip_consumer" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$one/cmake/toolchains/i686-w64-mingw32.cmake" \
-    -DNimbrel_DIR="$unpacked/lib/cmake/Nimbrel" -DNIMBREL_EXAMPLE_HOST="$one/examples/example_host.c" \
-    >"$work/zip-consumer.log" 2>&1 || { cat "$work/zip-consumer.log"; echo "release: FAILED: configuring against the zip's CMake package"; exit 1; }
+    -DNimbrel_DIR="$unpacked/lib/cmake/Nimbrel" -DNIMBREL_EXAMPLE_HOST="$one/examples/example_host.c"
 [ "$(realpath "$(cat "$zip_consumer/nimbrel_dir.txt")")" = "$(realpath "$unpacked/lib/cmake/Nimbrel")" ]
-cmake --build "$zip_consumer" >>"$work/zip-consumer.log" 2>&1 ||
-    { cat "$work/zip-consumer.log"; echo "release: FAILED: building against the zip's CMake package"; exit 1; }
+logged "$work/zip-consumer-build.log" "building against the zip's CMake package" cmake --build "$zip_consumer"
 cp "$unpacked/bin/Nimbrel.dll" "$zip_consumer/bin/"
 if i686-w64-mingw32-objdump -p "$zip_consumer/bin/host_static.exe" | grep -qi 'DLL Name: Nimbrel.dll'; then
-    echo "release: FAILED: host_static.exe imports Nimbrel.dll"; exit 1
+    fail "host_static.exe imports Nimbrel.dll"
 fi
 for host in host_dll host_static; do
     host_out=$(cd "$zip_consumer/bin" && bash "$root/tests/win32/run-under-wine.sh" "$wine_prefix" \
                    "./$host.exe" QB2169-ABCD) || true
-    if ! grep -q "^Nimbrel $version" <<<"$host_out" ||
-       ! grep -q "^QB2169-ABCD: friendly name QB2169-ABCD, 1 camera(s), media path /live.sdp" <<<"$host_out"; then
-        echo "$host_out"
-        echo "release: FAILED: $host.exe built through the zip's CMake package"
-        exit 1
-    fi
+    host_ran "$host_out" || fail "$host.exe built through the zip's CMake package" "$host_out"
 done
 echo "release: zip: CMake package: hosts built with Nimbrel::nimbrel and Nimbrel::nimbrel_static ran"
 # A Visual Studio host (clang-cl, configured only: there is no Windows SDK
 # here) gets Nimbrel.lib as the import library of every configuration.
 vs_consumer=$work/zip-consumer-vs
-cmake -S "$one/tests/win32/zip_consumer" -B "$vs_consumer" -G Ninja \
+logged "$work/zip-consumer-vs.log" "configuring a Visual Studio host against the zip" \
+    cmake -S "$one/tests/win32/zip_consumer" -B "$vs_consumer" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$one/tests/win32/zip_consumer/clang-cl.cmake" \
-    -DNimbrel_DIR="$unpacked/lib/cmake/Nimbrel" >"$work/zip-consumer-vs.log" 2>&1 ||
-    { cat "$work/zip-consumer-vs.log"; echo "release: FAILED: configuring a Visual Studio host against the zip"; exit 1; }
+    -DNimbrel_DIR="$unpacked/lib/cmake/Nimbrel"
 if [ ! -s "$vs_consumer/import_libraries.txt" ] ||
    grep -v " $unpacked/lib/Nimbrel.lib\$" "$vs_consumer/import_libraries.txt"; then
-    echo "release: FAILED: a Visual Studio host is not given lib/Nimbrel.lib (above)"
-    exit 1
+    fail "a Visual Studio host is not given lib/Nimbrel.lib (above)"
 fi
 echo "release: zip: CMake package: a Visual Studio host links lib/Nimbrel.lib"
 wineserver -k >/dev/null 2>&1 || true
@@ -288,7 +280,7 @@ mkdir -p "$python_dir/empty/examples/devices"
     "$packages/nimbrel-$version-py3-none-manylinux_2_17_x86_64.whl"
 site=$("$venv/bin/python" -c 'import sysconfig; print(sysconfig.get_paths()["purelib"])')
 [ -f "$site/nimbrel/libnimbrel.so.${version%%.*}" ] ||
-    { echo "release: FAILED: the wheel installed no libnimbrel.so.${version%%.*} beside the package"; exit 1; }
+    fail "the wheel installed no libnimbrel.so.${version%%.*} beside the package"
 # The README's example as it stands, in a folder that holds only the device
 # text it opens.
 sed -n '/^```python$/,/^```$/{/^```/d;p}' "$one/bindings/python/README.md" | head -n 20 \
@@ -296,14 +288,15 @@ sed -n '/^```python$/,/^```$/{/^```/d;p}' "$one/bindings/python/README.md" | hea
 cp "$one/examples/devices/camera.txt" "$python_dir/empty/examples/devices/"
 example_out=$(cd "$python_dir/empty" && env -u NIMBREL_LIBRARY -u PYTHONPATH \
                   "$venv/bin/python" -I "$python_dir/readme_example.py") ||
-    { echo "$example_out"; echo "release: FAILED: the Python README's example"; exit 1; }
+    fail "the Python README's example" "$example_out"
 model=$(sed -n 's/^Model=//p' "$one/examples/devices/camera.txt" | tr -d '\r')
-if [ "$(head -n 1 <<<"$example_out" | cut -d ' ' -f 1)" != "$model" ] ||
-   [[ "$(tail -n 1 <<<"$example_out")" != *" 91 ($(sed 's/\./, /g' <<<"$version"))" ]]; then
-    echo "$example_out"
-    echo "release: FAILED: the Python README's example printed the above"
-    exit 1
-fi
+# example_printed OUTPUT END: a README example's output starts with the
+# camera's model and its last line ends with END.
+example_printed() {
+    [ "$(head -n 1 <<<"$1" | cut -d ' ' -f 1)" = "$model" ] && [[ "$(tail -n 1 <<<"$1")" == *"$2" ]]
+}
+example_printed "$example_out" " $models ($(sed 's/\./, /g' <<<"$version"))" ||
+    fail "the Python README's example printed the above" "$example_out"
 echo "release: python: the README's example ran from the wheel"
 # The binding's tests against the installed package: the C side's results
 # from nimbrel_results over the wheel's own library, the layouts from the
@@ -317,10 +310,11 @@ gcc -std=c99 -O1 -Wall -Wextra -Werror -I"$one/include" "$one/bindings/c-referen
     >"$reference/results.txt"
 "$tarball_dir/nimbrel-$version/build/gcc/tests/support/nimbrel_layout_dump" >"$reference/layout.txt"
 "$root/build/gcc/tests/win32/pe/pe_exports" "$python_dir/win32/nimbrel/Nimbrel.dll" >"$reference/exports.txt"
+echo "$version" >"$reference/version.txt"
 (cd "$one/bindings/python" && env -u NIMBREL_LIBRARY NIMBREL_REFERENCE="$reference" \
      NIMBREL_INSTALLED_IN="$venv" PYTHONPATH="$site" PYTHONDONTWRITEBYTECODE=1 \
      /usr/bin/python3 -m pytest -q -p no:cacheprovider tests) >"$python_dir/pytest.log" 2>&1 ||
-    { cat "$python_dir/pytest.log"; echo "release: FAILED: the binding's tests against the installed wheel"; exit 1; }
+    { cat "$python_dir/pytest.log"; fail "the binding's tests against the installed wheel"; }
 tail -n 1 "$python_dir/pytest.log"
 # The win32 wheel: the package's files and Nimbrel.dll with the export
 # table of every 4.x.
@@ -328,9 +322,9 @@ tail -n 1 "$python_dir/pytest.log"
 (cd "$one/bindings/python/src" && git -C "$one" ls-files -- bindings/python/src/nimbrel |
      sed 's|^bindings/python/src/||'; echo nimbrel/Nimbrel.dll) | LC_ALL=C sort >"$python_dir/win32-expected"
 diff -u "$python_dir/win32-expected" "$python_dir/win32-files" ||
-    { echo "release: FAILED: the win32 wheel's package files"; exit 1; }
+    fail "the win32 wheel's package files"
 diff -u "$one/abi/Nimbrel.dll.exports" "$reference/exports.txt" ||
-    { echo "release: FAILED: the win32 wheel's Nimbrel.dll exports"; exit 1; }
+    fail "the win32 wheel's Nimbrel.dll exports"
 grep -qx 'Tag: py3-none-win32' "$python_dir/win32/nimbrel-$version.dist-info/WHEEL"
 echo "release: python: the win32 wheel holds the package and Nimbrel.dll with its nine exports"
 t_python=$(( $(seconds) - t ))
@@ -341,11 +335,11 @@ nuget_dir=$work/nuget
 mkdir -p "$nuget_dir/restored" "$nuget_dir/consumer"
 (cd "$nuget_dir/restored" && nuget install Nimbrel -Version "$version" -Source "$packages" \
      -OutputDirectory "$nuget_dir/restored" -NonInteractive) >"$nuget_dir/install.log" 2>&1 ||
-    { cat "$nuget_dir/install.log"; echo "release: FAILED: nuget install"; exit 1; }
+    { cat "$nuget_dir/install.log"; fail "nuget install"; }
 restored=$nuget_dir/restored/Nimbrel.$version
 for f in lib/net45/Nimbrel.Net.dll lib/net45/Nimbrel.Net.xml runtimes/win-x86/native/Nimbrel.dll \
          "runtimes/linux-x64/native/libnimbrel.so.${version%%.*}" build/Nimbrel.targets README.md; do
-    [ -f "$restored/$f" ] || { echo "release: FAILED: the restored package has no $f"; exit 1; }
+    [ -f "$restored/$f" ] || fail "the restored package has no $f"
 done
 # The targets file copies the file it names, and that file is in the package.
 grep -q 'runtimes\\win-x86\\native\\Nimbrel.dll' "$restored/build/Nimbrel.targets"
@@ -366,13 +360,8 @@ mcs -nologo -warnaserror+ -r:"$restored/lib/net45/Nimbrel.Net.dll" \
 cp "$restored/lib/net45/Nimbrel.Net.dll" "$nuget_dir/consumer/"
 cs_out=$(env LD_LIBRARY_PATH="$restored/runtimes/linux-x64/native" \
              mono "$nuget_dir/consumer/Consumer.exe" "$python_dir/empty") ||
-    { echo "$cs_out"; echo "release: FAILED: the NuGet consumer under mono"; exit 1; }
-if [ "$(head -n 1 <<<"$cs_out" | cut -d ' ' -f 1)" != "$model" ] ||
-   [[ "$(tail -n 1 <<<"$cs_out")" != *" 91 $version" ]]; then
-    echo "$cs_out"
-    echo "release: FAILED: the NuGet consumer printed the above"
-    exit 1
-fi
+    fail "the NuGet consumer under mono" "$cs_out"
+example_printed "$cs_out" " $models $version" || fail "the NuGet consumer printed the above" "$cs_out"
 echo "release: nuget: installed, the README's example compiled with mcs and ran under mono"
 t_nuget=$(( $(seconds) - t ))
 
@@ -380,7 +369,6 @@ t_nuget=$(( $(seconds) - t ))
 t=$(seconds)
 names=(nimbrel-tools-dbgsym nimbrel-tools libnimbrel-dev "libnimbrel${version%%.*}-dbgsym" "libnimbrel${version%%.*}")
 dpkg_retry() {
-
     for _ in $(seq 60); do
         if "${sudo_cmd[@]}" "$@" >"$work/dpkg.log" 2>&1; then return 0; fi
         grep -q 'lock' "$work/dpkg.log" || { cat "$work/dpkg.log"; return 1; }
@@ -412,17 +400,12 @@ check_host() {
     first=$(head -n 1 <<<"$output")
     if [ "$(realpath "${first#loaded from }")" != "$(realpath "$3")" ] ||
        [ "$(tail -n +2 <<<"$output")" != "$expected_report" ]; then
-        echo "$output"
-        echo "release: FAILED: $1 (expected Nimbrel from $3)"
-        exit 1
+        fail "$1 (expected Nimbrel from $3)" "$output"
     fi
     echo "release: $1: ok, Nimbrel from ${first#loaded from }"
 }
 no_shared_nimbrel() {
-    if readelf -d "$1" | grep -q libnimbrel; then
-        echo "release: FAILED: $1 depends on the shared library"
-        exit 1
-    fi
+    if readelf -d "$1" | grep -q libnimbrel; then fail "$1 depends on the shared library"; fi
 }
 hosts=$work/hosts
 mkdir -p "$hosts"
@@ -430,18 +413,16 @@ export PKG_CONFIG_PATH=""
 
 tool_version=$(env -u LD_LIBRARY_PATH /usr/bin/nimbrel version)
 [ "$tool_version" = "$(printf 'nimbrel %s\nlibrary %s' "$version" "$version")" ] ||
-    { echo "$tool_version"; echo "release: FAILED: /usr/bin/nimbrel version"; exit 1; }
-if readelf -d /usr/bin/nimbrel | grep -qE 'R(UN)?PATH'; then
-    echo "release: FAILED: /usr/bin/nimbrel has a run path"; exit 1
-fi
+    fail "/usr/bin/nimbrel version" "$tool_version"
+if readelf -d /usr/bin/nimbrel | grep -qE 'R(UN)?PATH'; then fail "/usr/bin/nimbrel has a run path"; fi
 echo "release: /usr/bin/nimbrel: ok"
 # The schemas, where the manual page points.
 man_schema_dir=$(zcat /usr/share/man/man1/nimbrel.1.gz | grep -o '/usr/share/[a-z/]*schemas/' | head -n 1 || true)
 [ -n "$man_schema_dir" ] ||
-    { echo "release: FAILED: the manual page names no /usr/share/.../schemas/ folder"; exit 1; }
+    fail "the manual page names no /usr/share/.../schemas/ folder"
 for schema in "$one"/docs/*.schema.json; do
     cmp -s "$schema" "$man_schema_dir${schema##*/}" ||
-        { echo "release: FAILED: ${schema##*/} is not in $man_schema_dir, where the manual page points"; exit 1; }
+        fail "${schema##*/} is not in $man_schema_dir, where the manual page points"
 done
 echo "release: the schemas are in $man_schema_dir"
 
@@ -454,14 +435,13 @@ gcc -std=c99 -Wall -Wextra -Wpedantic -Wconversion -Werror "${cflags[@]}" \
     "$one/tests/package/consumer.c" -o "$hosts/c_shared" "${shared_libs[@]}" -ldl
 check_host "C host, pkg-config, shared" "$hosts/c_shared" "$system_library"
 gcc -std=c99 -Wall -Wextra -Wpedantic -Wconversion -Werror "${cflags[@]}" \
-    "$one/tests/package/consumer.c" -o "$hosts/c_static" \
-    "${static_libs[@]}" -ldl
+    "$one/tests/package/consumer.c" -o "$hosts/c_static" "${static_libs[@]}" -ldl
 check_host "C host, pkg-config, static" "$hosts/c_static" "$hosts/c_static"
 no_shared_nimbrel "$hosts/c_static"
 
 cmake -S "$one/tests/package/consumer_cxx" -B "$hosts/cxx" -G Ninja >/dev/null
 [ "$(realpath "$(cat "$hosts/cxx/nimbrel_dir.txt")")" = "/usr/lib/$multiarch/cmake/Nimbrel" ] ||
-    { echo "release: FAILED: find_package took $(cat "$hosts/cxx/nimbrel_dir.txt")"; exit 1; }
+    fail "find_package took $(cat "$hosts/cxx/nimbrel_dir.txt")"
 cmake --build "$hosts/cxx" >/dev/null
 check_host "C++ host, find_package, Nimbrel::nimbrel" "$hosts/cxx/consumer_shared" "$system_library"
 check_host "C++ host, find_package, Nimbrel::nimbrel_static" "$hosts/cxx/consumer_static" \
@@ -474,21 +454,19 @@ consumer_deb=$work/consumer-deb/nimbrel-consumer
 mkdir -p "$consumer_deb"
 cp -r "$one/tests/package/consumer_deb/." "$one/tests/package/consumer.c" "$consumer_deb/"
 (cd "$consumer_deb" && dpkg-buildpackage -us -uc -b) >"$work/consumer-deb.log" 2>&1 ||
-    { tail -n 40 "$work/consumer-deb.log"; echo "release: FAILED: the consumer Debian package"; exit 1; }
+    { tail -n 40 "$work/consumer-deb.log"; fail "the consumer Debian package"; }
 if grep -E 'dpkg-(shlibdeps|gensymbols): warning' "$work/consumer-deb.log"; then
-    echo "release: FAILED: dpkg-shlibdeps warned on a package built against libnimbrel-dev"
-    exit 1
+    fail "dpkg-shlibdeps warned on a package built against libnimbrel-dev"
 fi
 consumer_depends=$(dpkg-deb -f "$work"/consumer-deb/nimbrel-consumer_1.0_*.deb Depends)
 grep -q "libnimbrel${version%%.*} (>= $version)" <<<"$consumer_depends" ||
-    { echo "release: FAILED: the consumer package depends on: $consumer_depends"; exit 1; }
+    fail "the consumer package depends on: $consumer_depends"
 echo "release: a package built against them depends on ${consumer_depends}, no dpkg-shlibdeps warning"
 
 trap - EXIT
 purge
 if installed || ls /usr/lib/"$multiarch"/libnimbrel* >/dev/null 2>&1; then
-    echo "release: FAILED: the packages did not purge cleanly"
-    exit 1
+    fail "the packages did not purge cleanly"
 fi
 t_deb=$(( $(seconds) - t ))
 echo "release: packages purged"

@@ -9,9 +9,10 @@
 #   spdx          scripts/spdx.sh: every tracked source, script and build file
 #                 starts with its SPDX licence line;
 #   commands      every scripts/... path that README.md and docs/*.md name
-#                 exists, and each that is a script (starts with #!) is
-#                 executable in git (mode 100755, which git archive keeps
-#                 in the source tarball) and in the work tree.
+#                 exists (a folder: holds tracked files), and each that is
+#                 a script (starts with #!) is executable in git (mode
+#                 100755, which git archive keeps in the source tarball)
+#                 and in the work tree.
 # Any finding fails the stage.  The compile commands come from a configure
 # (no build) of the static preset, in build/static.
 set -euo pipefail
@@ -90,6 +91,8 @@ for f in "${named[@]}"; do
   if ! git ls-files --error-unmatch -- "$f" >/dev/null 2>&1; then
     echo "commands: the docs name $f, which is not a tracked file"
     bad=1
+  elif [ -d "$f" ]; then
+    continue  # a folder: tracked files under it are all it must have
   elif [ "$(head -c 2 "$f")" = '#!' ]; then
     mode=$(git ls-files -s -- "$f" | cut -d ' ' -f 1)
     if [ "$mode" != 100755 ] || [ ! -x "$f" ]; then

@@ -55,21 +55,10 @@ umask 022
 
 [ -n "$version" ] || { echo "package: no version in CMakeLists.txt" >&2; exit 1; }
 major=${version%%.*}
-# The files that carry the version must carry this one.
+# The files that carry the version must carry this one: the ctest
+# interface_binding_versions, run here without a build.
+cmake -DVERSION="$version" -DSOURCE_DIR="$root" -P tests/interface/binding_versions.cmake >/dev/null
 debian_version=$(dpkg-parsechangelog -l debian/changelog -S Version)
-# pyproject.toml may name no version of its own (one taken from __init__.py).
-python_version=$(sed -n 's/^version = "\(.*\)"$/\1/p' bindings/python/pyproject.toml)
-python_module_version=$(sed -n 's/^__version__ = "\(.*\)"$/\1/p' bindings/python/src/nimbrel/__init__.py)
-dotnet_version=$(sed -n 's/^.*AssemblyVersion("\(.*\)").*$/\1/p' bindings/dotnet/src/AssemblyInfo.cs)
-for carried in "debian/changelog:${debian_version%-*}" \
-               "bindings/python/pyproject.toml:${python_version:-$version}" \
-               "bindings/python/src/nimbrel/__init__.py:$python_module_version" \
-               "bindings/dotnet/src/AssemblyInfo.cs:$dotnet_version"; do
-    if [ "${carried#*:}" != "$version" ]; then
-        echo "package: ${carried%%:*} says ${carried#*:}, CMakeLists.txt $version" >&2
-        exit 1
-    fi
-done
 # Where the project lives, for the NuGet package's repository field.
 homepage=$(sed -n 's/^Homepage: //p' debian/control)
 # The oldest glibc the Linux wheel's library runs with (a manylinux tag);
@@ -160,7 +149,6 @@ if grep -E 'warning' "$debian/dpkg-buildpackage.log" | grep -E '^dpkg-(shlibdeps
 fi
 cp "$debian"/*.deb "$out/"
 (cd "$debian" && ls ./*.deb | sed 's|^\./|package: |')
-arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 linux_library=$debian_source/debian/libnimbrel$major/usr/lib/$multiarch/libnimbrel.so.$version
 
@@ -192,23 +180,19 @@ win=$work/stage-windows
 zip_name=nimbrel-$version-win32
 zip_root=$work/zip/$zip_name
 mkdir -p "$zip_root/bin" "$zip_root/lib" "$zip_root/include"
-# copy_tree FROM TO FIND-TESTS...: the files under FROM that pass the
-# tests, at the same places under TO.
-copy_tree() {
-    local from=$1 to=$2 f
-    shift 2
-    (cd "$from" && find . -type f "$@" -printf '%P\n') | while read -r f; do
-        mkdir -p "$to/$(dirname "$f")"
-        cp "$from/$f" "$to/$f"
+# copy_listed FROM TO: the files named on standard input (relative to
+# FROM), at the same places under TO.
+copy_listed() {
+    local f
+    while read -r f; do
+        mkdir -p "$2/$(dirname "$f")"
+        cp "$1/$f" "$2/$f"
     done
 }
+# copy_tree FROM TO FIND-TESTS...: the files under FROM that pass the tests.
+copy_tree() { (cd "$1" && find . -type f "${@:3}" -printf '%P\n') | copy_listed "$1" "$2"; }
 # copy_sources FOLDER...: tracked files, at their places in the source.
-copy_sources() {
-    source_files "$@" | while read -r f; do
-        mkdir -p "$zip_root/$(dirname "$f")"
-        cp "$f" "$zip_root/$f"
-    done
-}
+copy_sources() { source_files "$@" | copy_listed . "$zip_root"; }
 copy_tree "$win/bin" "$zip_root/bin"
 # lib/: the import libraries, the .def files, the MinGW static library and
 # the CMake package (the pkg-config file names this machine's compilers).
@@ -249,15 +233,11 @@ bash scripts/release/check-manylinux.sh "$manylinux" "$linux_library"
 python_wheel() {
     local copy=$python/$1
     mkdir -p "$copy"
-    (cd bindings/python && source_files . | grep -v '^tests/') | while read -r f; do
-        mkdir -p "$copy/$(dirname "$f")"
-        cp "bindings/python/$f" "$copy/$f"
-    done
+    (cd bindings/python && source_files . | grep -v '^tests/') | copy_listed bindings/python "$copy"
     [ -z "$2" ] || cp "$2" "$copy/src/nimbrel/$3"
     fix_tree "$copy"
-    (cd "$copy" && NIMBREL_WHEEL_PLATFORM=$1 /usr/bin/python3 -m build --no-isolation --skip-dependency-check \
-         --outdir "$python/dist" "$4" . >"$python/$1.log" 2>&1) ||
-        { cat "$python/$1.log" >&2; echo "package: python3 -m build failed ($1)" >&2; exit 1; }
+    logged "$python/$1.log" "python3 -m build ($1)" env -C "$copy" NIMBREL_WHEEL_PLATFORM="$1" \
+        /usr/bin/python3 -m build --no-isolation --skip-dependency-check --outdir "$python/dist" "$4" .
 }
 python_wheel "$manylinux" "$linux_library" libnimbrel.so.$major --wheel
 python_wheel win32 "$win/bin/Nimbrel.dll" Nimbrel.dll --wheel

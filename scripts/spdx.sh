@@ -35,26 +35,19 @@ exempt=(
 # comment_style FILE: prints "#", "//", "/*", ";", ".\"" or "<!--", or
 # nothing when no style is known for the file.
 comment_style() {
-    local f=$1 base=${1##*/}
-    case $base in
+    case ${1##*/} in
         *.c | *.h | *.map) echo '/*' ;;
-        *.cpp | *.hpp | *.cc | *.hh | *.cxx | *.cs | *.rc | *.pas | *.pp | *.lpr | *.dpr | \
-            *.inc | *.java | *.js | *.ts | *.go | *.rs) echo '//' ;;
-        *.sh | *.bash | *.py | *.cmake | *.cmake.in | CMakeLists.txt | *.pc.in | *.toml | \
-            *.yml | *.yaml | *.cfg | *.ini | *.ps1 | *.mk | Makefile | Dockerfile | \
-            .gitignore | .gitattributes | .clang-format | .clang-tidy | .clang-format-ignore | \
-            requirements*.txt) echo '#' ;;
+        *.cpp | *.hpp | *.cc | *.cs | *.rc | *.pas | *.pp | *.lpr | *.inc) echo '//' ;;
+        *.sh | *.py | *.cmake | *.cmake.in | CMakeLists.txt | *.pc.in | *.toml | *.yml | *.cfg | \
+            *.mk | Makefile | .git* | .clang-* | requirements*.txt) echo '#' ;;
         *.def) echo ';' ;;
         *.[1-8] | *.[1-8].in) echo '.\"' ;;
-        *.xml | *.csproj | *.fsproj | *.props | *.targets | *.lpi) echo '<!--' ;;
-        *)
-            case $f in
-                .cppcheck/*.txt | */bash-completion/* | *completion*) echo '#' ;;
-                *debian/control | debian/*.install | debian/*.examples | debian/*.symbols | \
-                    debian/source/lintian-overrides) echo '#' ;;
-                *) if head -c 2 "$f" | grep -q '^#!'; then echo '#'; fi ;;
-            esac
-            ;;
+        *.xml | *.csproj | *.props | *.targets | *.lpi) echo '<!--' ;;
+        *) case $1 in
+               .cppcheck/*.txt | *completion* | *debian/control | debian/*.install | \
+                   debian/*.examples | debian/*.symbols | debian/source/lintian-overrides) echo '#' ;;
+               *) if head -c 2 "$1" | grep -q '^#!'; then echo '#'; fi ;;
+           esac ;;
     esac
 }
 
@@ -75,12 +68,11 @@ is_exempt() {
     return 1
 }
 
-has_line() { head -n 5 "$1" | grep -q 'SPDX-License-Identifier:'; }
-
 # insert FILE LINE: after a shebang, XML declaration or coding line, else
-# first; with CRLF when the file's first line ends so.
+# first; with CRLF when the file's first line ends so.  The file keeps its
+# mode; only its bytes change.
 insert() {
-    local f=$1 line=$2 after=0 first second eol=""
+    local f=$1 after=0 first second eol="" tmp
     first=$(head -n 1 "$f")
     second=$(sed -n 2p "$f")
     [[ $first == *$'\r' ]] && eol=$'\r'
@@ -90,23 +82,14 @@ insert() {
     elif [[ $first == *coding[:=]* ]]; then
         after=1
     fi
-    local tmp
     tmp=$(mktemp)
-    {
-        head -n "$after" "$f"
-        printf '%s%s\n' "$line" "$eol"
-        tail -n +"$((after + 1))" "$f"
-    } >"$tmp"
-    # Keep the file's mode; only its bytes change.
+    { head -n "$after" "$f"; printf '%s%s\n' "$2" "$eol"; tail -n +"$((after + 1))" "$f"; } >"$tmp"
     cat "$tmp" >"$f"
     rm -f "$tmp"
 }
 
 fix=0
-if [ "${1:-}" = --fix ]; then
-    fix=1
-    shift
-fi
+[ "${1:-}" != --fix ] || { fix=1; shift; }
 if [ $# -gt 0 ]; then
     files=("$@")
 elif git rev-parse --git-dir >/dev/null 2>&1; then
@@ -117,10 +100,8 @@ fi
 
 lacking=() unknown=()
 for f in "${files[@]}"; do
-    [ -f "$f" ] && [ ! -L "$f" ] || continue
-    is_exempt "$f" && continue
-    [ -s "$f" ] || continue
-    has_line "$f" && continue
+    [ -f "$f" ] && [ ! -L "$f" ] && [ -s "$f" ] || continue
+    is_exempt "$f" || head -n 5 "$f" | grep -q 'SPDX-License-Identifier:' && continue
     style=$(comment_style "$f")
     if [ -z "$style" ]; then
         unknown+=("$f")

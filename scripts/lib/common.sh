@@ -10,7 +10,9 @@
 #            one is missing, scripts/deps.sh GROUPS installs it, and if it
 #            still is, the stage exits 77 (skipped) naming what is missing;
 #   preset NAME  configures build/NAME from CMakePresets.json (quietly)
-#            and sets build to that folder.
+#            and sets build to that folder;
+#   logged LOG WHAT COMMAND...  runs COMMAND with its output into LOG; when
+#            it fails, shows LOG and exits 1 with "STAGE: FAILED: WHAT".
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 stage=${1:?common.sh: the stage name}
 jobs=${NIMBREL_JOBS:-$(nproc)}
@@ -42,4 +44,10 @@ require() {
 preset() {
     build=build/$1
     cmake --preset "$1" >/dev/null
+}
+
+logged() {
+    local log=$1 what=$2
+    shift 2
+    "$@" >"$log" 2>&1 || { cat "$log"; echo "$stage: FAILED: $what"; exit 1; }
 }

@@ -9,6 +9,11 @@ set(places
     bindings/python/src/nimbrel/__init__.py "__version__ = \"([0-9.]+)\""
     bindings/dotnet/src/AssemblyInfo.cs "AssemblyVersion\\(\"([0-9.]+)\"\\)"
     debian/changelog "^nimbrel \\(([0-9.]+)-[0-9]+\\)")
+# pyproject.toml takes its version from __init__.py; one written there must agree too.
+file(STRINGS ${SOURCE_DIR}/bindings/python/pyproject.toml written REGEX "^version = \"")
+if(written)
+    list(APPEND places bindings/python/pyproject.toml "^version = \"([0-9.]+)\"")
+endif()
 while(places)
     list(POP_FRONT places file pattern)
     file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "${pattern}")

@@ -20,7 +20,7 @@ endforeach()
 
 set(libdir "${PREFIX}/${LIBDIR}")
 set(expected_output
-    "version 4.2.0.1\nmodel KM5475-VS04 host yard-server video 1\nfamily KM5475-VS04 cameras 4 media /cgi-bin/video.jpg\n")
+    "version ${VERSION}\nmodel KM5475-VS04 host yard-server video 1\nfamily KM5475-VS04 cameras 4 media /cgi-bin/video.jpg\n")
 
 # run(RESULT_VAR OUT_VAR COMMAND...): runs a command, keeps its status and
 # its standard output; standard error goes to the test log.
@@ -43,29 +43,67 @@ function(must_run out_var)
     set(${out_var} "${out}" PARENT_SCOPE)
 endfunction()
 
-# check_consumer(NAME OUTPUT EXPECTED_FILE): the consumer's first line
-# names the file its Nimbrel functions came from, which must be
-# EXPECTED_FILE once links are resolved; the rest is its report.
-function(check_consumer name output expected_file)
+# same_file(ACTUAL EXPECTED MESSAGE): both name one file once links are
+# resolved (an empty ACTUAL never does), else the test fails with MESSAGE.
+function(same_file actual expected text)
+    file(REAL_PATH "${actual}" actual_real)
+    file(REAL_PATH "${expected}" expected_real)
+    if(actual STREQUAL "" OR NOT actual_real STREQUAL expected_real)
+        message(FATAL_ERROR "${text}")
+    endif()
+endfunction()
+
+# check_consumer(NAME PROGRAM EXPECTED_FILE [ENV]): runs PROGRAM with ENV
+# (cmake -E env's; no LD_LIBRARY_PATH by default); its first line names the
+# file its Nimbrel functions came from, which must be EXPECTED_FILE; the
+# rest is its report.
+function(check_consumer name program expected_file)
+    set(env --unset=LD_LIBRARY_PATH ${ARGN})
+    must_run(output "${CMAKE_COMMAND}" -E env ${env} "${program}")
     string(REGEX MATCH "^loaded from ([^\n]*)\n" first_line "${output}")
     set(library "${CMAKE_MATCH_1}")
     string(LENGTH "${first_line}" skip)
     string(SUBSTRING "${output}" ${skip} -1 report)
-    file(REAL_PATH "${library}" library_real)
-    file(REAL_PATH "${expected_file}" expected_real)
-    if(library STREQUAL "" OR NOT library_real STREQUAL expected_real)
-        message(FATAL_ERROR "${name}: Nimbrel came from '${library}', expected ${expected_file}")
-    endif()
+    same_file("${library}" "${expected_file}"
+              "${name}: Nimbrel came from '${library}', expected ${expected_file}")
     if(NOT report STREQUAL expected_output)
         message(FATAL_ERROR "${name}: printed\n${report}\nexpected\n${expected_output}")
     endif()
     message(STATUS "${name}: ok, Nimbrel from ${library}")
 endfunction()
 
-function(expect_file path)
-    if(NOT EXISTS "${path}" OR IS_DIRECTORY "${path}")
-        message(FATAL_ERROR "not installed: ${path}")
+function(expect_files)
+    foreach(path IN LISTS ARGN)
+        if(NOT EXISTS "${path}" OR IS_DIRECTORY "${path}")
+            message(FATAL_ERROR "not installed: ${path}")
+        endif()
+    endforeach()
+endfunction()
+
+# configure_consumer(FOLDER LANG): configures tests/package/FOLDER in
+# WORK_DIR/FOLDER against the prefix alone (no package registry), with
+# this build's LANG compiler and flags.
+function(configure_consumer folder lang)
+    set(consumer_build "${WORK_DIR}/${folder}")
+    file(REMOVE_RECURSE "${consumer_build}")
+    must_run(out "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/tests/package/${folder}"
+             -B "${consumer_build}" -G "${GENERATOR}" "-DCMAKE_${lang}_COMPILER=${${lang}_COMPILER}"
+             "-DCMAKE_${lang}_FLAGS=${${lang}_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}"
+             "-DCMAKE_BUILD_TYPE=${CONFIG}" "-DCMAKE_PREFIX_PATH=${PREFIX}"
+             -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF)
+    set(consumer_build "${consumer_build}" PARENT_SCOPE)
+endfunction()
+
+# pkg_config(OUT_VAR ARGS...): pkg-config on the prefix's nimbrel.pc only
+# (its output stripped).
+function(pkg_config out_var)
+    if(NOT PKG_CONFIG)
+        message(FATAL_ERROR "pkg-config is not installed (scripts/deps.sh tool installs it)")
     endif()
+    must_run(out "${CMAKE_COMMAND}" -E env "PKG_CONFIG_LIBDIR=${libdir}/pkgconfig"
+             --unset=PKG_CONFIG_PATH "${PKG_CONFIG}" ${ARGN} nimbrel)
+    string(STRIP "${out}" out)
+    set(${out_var} "${out}" PARENT_SCOPE)
 endfunction()
 
 function(expect_link path target)
@@ -79,6 +117,10 @@ function(expect_link path target)
 endfunction()
 
 set(installed_library "${libdir}/libnimbrel.so.4")
+separate_arguments(extra_cflags UNIX_COMMAND "${C_FLAGS}")
+separate_arguments(extra_ldflags UNIX_COMMAND "${LINKER_FLAGS}")
+set(c_warnings -std=c99 -Wall -Wextra -Wpedantic -Wconversion -Werror)
+file(MAKE_DIRECTORY "${WORK_DIR}")
 
 if(STEP STREQUAL "install")
     file(REMOVE_RECURSE "${PREFIX}" "${WORK_DIR}")
@@ -91,16 +133,13 @@ if(STEP STREQUAL "install")
 elseif(STEP STREQUAL "layout")
     expect_link("${libdir}/libnimbrel.so" "libnimbrel.so.4")
     expect_link("${libdir}/libnimbrel.so.4" "libnimbrel.so.${VERSION}")
-    expect_file("${libdir}/libnimbrel.so.${VERSION}")
-    expect_file("${libdir}/libnimbrel.a")
-    expect_file("${PREFIX}/${BINDIR}/nimbrel")
-    foreach(file NimbrelConfig.cmake NimbrelConfigVersion.cmake NimbrelTargets.cmake)
-        expect_file("${libdir}/cmake/Nimbrel/${file}")
-    endforeach()
-    expect_file("${libdir}/pkgconfig/nimbrel.pc")
+    set(package "${libdir}/cmake/Nimbrel/Nimbrel")
+    expect_files("${libdir}/libnimbrel.so.${VERSION}" "${libdir}/libnimbrel.a"
+                 "${PREFIX}/${BINDIR}/nimbrel" "${package}Config.cmake"
+                 "${package}ConfigVersion.cmake" "${package}Targets.cmake"
+                 "${libdir}/pkgconfig/nimbrel.pc" "${PREFIX}/${INCLUDEDIR}/nimbrel.h")
 
     # The installed header is the project's header, byte for byte.
-    expect_file("${PREFIX}/${INCLUDEDIR}/nimbrel.h")
     file(SHA256 "${PREFIX}/${INCLUDEDIR}/nimbrel.h" installed_header)
     file(SHA256 "${SOURCE_DIR}/include/nimbrel.h" source_header)
     if(NOT installed_header STREQUAL source_header)
@@ -128,78 +167,42 @@ elseif(STEP STREQUAL "layout")
         message(FATAL_ERROR "installed tool failed (${result}):\n${version}\n${loader_log}")
     endif()
     string(REGEX MATCH "calling init: ([^\n]*/libnimbrel\\.so\\.4)\n" init_line "${loader_log}")
-    set(loaded "${CMAKE_MATCH_1}")
-    if(loaded STREQUAL "")
-        message(FATAL_ERROR "the installed tool loaded no libnimbrel.so.4:\n${loader_log}")
-    endif()
-    file(REAL_PATH "${loaded}" loaded_real)
-    file(REAL_PATH "${installed_library}" installed_real)
-    if(NOT loaded_real STREQUAL installed_real)
-        message(FATAL_ERROR "the installed tool loaded ${loaded}, not ${installed_library}")
-    endif()
+    same_file("${CMAKE_MATCH_1}" "${installed_library}"
+              "the installed tool loaded '${CMAKE_MATCH_1}', not ${installed_library}:\n${loader_log}")
 
 elseif(STEP STREQUAL "pkgconfig")
-    if(NOT PKG_CONFIG)
-        message(FATAL_ERROR "pkg-config is not installed (scripts/deps.sh tool installs it)")
-    endif()
-    # Only the prefix's pkg-config directory is searched.
-    set(pc_env "${CMAKE_COMMAND}" -E env "PKG_CONFIG_LIBDIR=${libdir}/pkgconfig"
-               --unset=PKG_CONFIG_PATH)
-    must_run(modversion ${pc_env} "${PKG_CONFIG}" --modversion nimbrel)
-    if(NOT modversion STREQUAL "${VERSION}\n")
+    pkg_config(modversion --modversion)
+    if(NOT modversion STREQUAL "${VERSION}")
         message(FATAL_ERROR "pkg-config reports version '${modversion}'")
     endif()
-    must_run(includedir ${pc_env} "${PKG_CONFIG}" --variable=includedir nimbrel)
-    string(STRIP "${includedir}" includedir)
-    file(REAL_PATH "${includedir}" includedir)
-    file(REAL_PATH "${PREFIX}/${INCLUDEDIR}" expected_includedir)
-    if(NOT includedir STREQUAL expected_includedir)
-        message(FATAL_ERROR "nimbrel.pc names ${includedir}, not ${expected_includedir}")
-    endif()
+    pkg_config(includedir --variable=includedir)
+    same_file("${includedir}" "${PREFIX}/${INCLUDEDIR}"
+              "nimbrel.pc names ${includedir}, not ${PREFIX}/${INCLUDEDIR}")
 
-    must_run(cflags ${pc_env} "${PKG_CONFIG}" --cflags nimbrel)
-    must_run(libs ${pc_env} "${PKG_CONFIG}" --libs nimbrel)
+    pkg_config(cflags --cflags)
+    pkg_config(libs --libs)
     separate_arguments(cflags UNIX_COMMAND "${cflags}")
     separate_arguments(libs UNIX_COMMAND "${libs}")
-    separate_arguments(extra_cflags UNIX_COMMAND "${C_FLAGS}")
-    separate_arguments(extra_ldflags UNIX_COMMAND "${LINKER_FLAGS}")
     list(TRANSFORM DL_LIBS PREPEND "-l")
-    file(MAKE_DIRECTORY "${WORK_DIR}")
-    set(program "${WORK_DIR}/consumer_c")
-    must_run(out "${C_COMPILER}" -std=c99 -Wall -Wextra -Wpedantic -Wconversion -Werror
-             ${extra_cflags} ${cflags} "${SOURCE_DIR}/tests/package/consumer.c"
-             -o "${program}" ${extra_ldflags} ${libs} ${DL_LIBS})
-    must_run(output "${CMAKE_COMMAND}" -E env "LD_LIBRARY_PATH=${libdir}" "${program}")
-    check_consumer("C consumer (pkg-config)" "${output}" "${installed_library}")
+    set(program "${WORK_DIR}/consumer_c_pkgconfig")
+    must_run(out "${C_COMPILER}" ${c_warnings} ${extra_cflags} ${cflags}
+             "${SOURCE_DIR}/tests/package/consumer.c" -o "${program}" ${extra_ldflags} ${libs}
+             ${DL_LIBS})
+    check_consumer("C consumer (pkg-config)" "${program}" "${installed_library}"
+                   "LD_LIBRARY_PATH=${libdir}")
 
 elseif(STEP STREQUAL "findpackage")
-    set(consumer_build "${WORK_DIR}/consumer_cxx")
-    file(REMOVE_RECURSE "${consumer_build}")
-    must_run(out "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/tests/package/consumer_cxx"
-             -B "${consumer_build}" -G "${GENERATOR}"
-             "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
-             "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
-             "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}"
-             "-DCMAKE_BUILD_TYPE=${CONFIG}"
-             "-DCMAKE_PREFIX_PATH=${PREFIX}"
-             -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
-             -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF)
+    configure_consumer(consumer_cxx CXX)
     file(READ "${consumer_build}/nimbrel_dir.txt" nimbrel_dir)
-    file(REAL_PATH "${nimbrel_dir}" nimbrel_dir)
-    file(REAL_PATH "${libdir}/cmake/Nimbrel" expected_dir)
-    if(NOT nimbrel_dir STREQUAL expected_dir)
-        message(FATAL_ERROR "find_package took Nimbrel from ${nimbrel_dir}, not ${expected_dir}")
-    endif()
+    same_file("${nimbrel_dir}" "${libdir}/cmake/Nimbrel"
+              "find_package took Nimbrel from ${nimbrel_dir}, not ${libdir}/cmake/Nimbrel")
     must_run(out "${CMAKE_COMMAND}" --build "${consumer_build}")
 
     # The shared consumer finds the library through the run path CMake
     # gives it from the imported target; the static one carries its own.
-    must_run(output "${CMAKE_COMMAND}" -E env --unset=LD_LIBRARY_PATH
-             "${consumer_build}/consumer_shared")
-    check_consumer("C++ consumer (Nimbrel::nimbrel)" "${output}" "${installed_library}")
-    must_run(output "${CMAKE_COMMAND}" -E env --unset=LD_LIBRARY_PATH
-             "${consumer_build}/consumer_static")
-    check_consumer("C++ consumer (Nimbrel::nimbrel_static)" "${output}"
+    check_consumer("C++ consumer (Nimbrel::nimbrel)" "${consumer_build}/consumer_shared"
+                   "${installed_library}")
+    check_consumer("C++ consumer (Nimbrel::nimbrel_static)" "${consumer_build}/consumer_static"
                    "${consumer_build}/consumer_static")
     must_run(dynamic "${READELF}" -d "${consumer_build}/consumer_static")
     if(dynamic MATCHES "libnimbrel")
@@ -213,20 +216,12 @@ elseif(STEP STREQUAL "static")
     # functions demangle with std:: in their parameter lists.
     must_run(undefined "${NM}" --undefined-only --format=posix "${archive}")
     must_run(defined "${NM}" --defined-only --format=posix "${archive}")
-    string(REGEX MATCHALL "(^|\n)[^ \n]+ [A-Za-z]" defined_lines "${defined}")
-    set(own)
-    foreach(line IN LISTS defined_lines)
-        string(REGEX REPLACE "^\n?([^ ]+) .*" "\\1" name "${line}")
-        list(APPEND own "${name}")
-    endforeach()
-    string(REGEX MATCHALL "(^|\n)[^ \n]+ [Uw]" undefined_lines "${undefined}")
-    set(runtime)
-    foreach(line IN LISTS undefined_lines)
-        string(REGEX REPLACE "^\n?([^ ]+) .*" "\\1" name "${line}")
-        if(NOT name IN_LIST own AND name MATCHES "^(_ZSt|_ZNSt|_ZNKSt|__cxa|__gxx|_Unwind|_Znw|_Zna|_Zdl|_Zda)")
-            list(APPEND runtime "${name}")
-        endif()
-    endforeach()
+    string(REGEX MATCHALL "(^|\n)[^ \n]+ [A-Za-z]" own "${defined}")
+    string(REGEX MATCHALL "(^|\n)[^ \n]+ [Uw]" runtime "${undefined}")
+    list(TRANSFORM own REPLACE "^\n?([^ ]+) .*" "\\1")
+    list(TRANSFORM runtime REPLACE "^\n?([^ ]+) .*" "\\1")
+    list(FILTER runtime INCLUDE REGEX "^(_ZSt|_ZNSt|_ZNKSt|__cxa|__gxx|_Unwind|_Znw|_Zna|_Zdl|_Zda)")
+    list(REMOVE_ITEM runtime ${own})
     list(REMOVE_DUPLICATES runtime)
     if(runtime)
         list(JOIN runtime "\n  " runtime)
@@ -234,20 +229,11 @@ elseif(STEP STREQUAL "static")
     endif()
     message(STATUS "libnimbrel.a: no C++ runtime name among its undefined symbols")
 
-    separate_arguments(extra_cflags UNIX_COMMAND "${C_FLAGS}")
-    separate_arguments(extra_ldflags UNIX_COMMAND "${LINKER_FLAGS}")
-    file(MAKE_DIRECTORY "${WORK_DIR}")
-
     # Through pkg-config --static, with the C compiler and no -lstdc++:
     # fully static, unless the build is sanitized (the sanitizer runtimes
     # link only into dynamic programs), then with the archive alone.
-    if(NOT PKG_CONFIG)
-        message(FATAL_ERROR "pkg-config is not installed (scripts/deps.sh tool installs it)")
-    endif()
-    set(pc_env "${CMAKE_COMMAND}" -E env "PKG_CONFIG_LIBDIR=${libdir}/pkgconfig"
-               --unset=PKG_CONFIG_PATH)
-    must_run(cflags ${pc_env} "${PKG_CONFIG}" --static --cflags nimbrel)
-    must_run(libs ${pc_env} "${PKG_CONFIG}" --static --libs nimbrel)
+    pkg_config(cflags --static --cflags)
+    pkg_config(libs --static --libs)
     separate_arguments(cflags UNIX_COMMAND "${cflags}")
     separate_arguments(libs UNIX_COMMAND "${libs}")
     set(program "${WORK_DIR}/consumer_c_fully_static")
@@ -259,8 +245,7 @@ elseif(STEP STREQUAL "static")
         set(link_mode -static ${libs})
         set(fully_static ON)
     endif()
-    must_run(out "${C_COMPILER}" -std=c99 -Wall -Wextra -Wpedantic -Wconversion -Werror
-             -DNIMBREL_CONSUMER_FULLY_STATIC ${extra_cflags} ${cflags}
+    must_run(out "${C_COMPILER}" ${c_warnings} -DNIMBREL_CONSUMER_FULLY_STATIC ${extra_cflags} ${cflags}
              "${SOURCE_DIR}/tests/package/consumer.c" -o "${program}" ${extra_ldflags}
              ${link_mode})
     if(fully_static)
@@ -270,34 +255,30 @@ elseif(STEP STREQUAL "static")
             message(FATAL_ERROR "the pkg-config --static consumer is not fully static:\n${headers}")
         endif()
     endif()
-    must_run(output "${CMAKE_COMMAND}" -E env --unset=LD_LIBRARY_PATH "${program}")
-    check_consumer("C consumer (pkg-config --static)" "${output}" "${program}")
+    check_consumer("C consumer (pkg-config --static)" "${program}" "${program}")
 
     # Through find_package in a project that enables C only.
-    set(consumer_build "${WORK_DIR}/consumer_c_project")
-    file(REMOVE_RECURSE "${consumer_build}")
-    must_run(out "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/tests/package/consumer_c"
-             -B "${consumer_build}" -G "${GENERATOR}"
-             "-DCMAKE_C_COMPILER=${C_COMPILER}"
-             "-DCMAKE_C_FLAGS=${C_FLAGS}"
-             "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}"
-             "-DCMAKE_BUILD_TYPE=${CONFIG}"
-             "-DCMAKE_PREFIX_PATH=${PREFIX}"
-             -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
-             -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF)
+    configure_consumer(consumer_c C)
     must_run(out "${CMAKE_COMMAND}" --build "${consumer_build}" --verbose)
     if(out MATCHES "stdc\\+\\+|[+][+] ")
         message(FATAL_ERROR "the C-only consumer was linked with C++:\n${out}")
     endif()
-    must_run(output "${CMAKE_COMMAND}" -E env --unset=LD_LIBRARY_PATH
-             "${consumer_build}/consumer_c_static")
-    check_consumer("C consumer (find_package, LANGUAGES C)" "${output}"
+    check_consumer("C consumer (find_package, LANGUAGES C)" "${consumer_build}/consumer_c_static"
                    "${consumer_build}/consumer_c_static")
 
 elseif(STEP STREQUAL "version")
     # Same major version, no newer than the installed one: accepted.
-    set(accepted 4 4.0 4.2 4.2.0.1)
-    set(refused 3 4.2.0.2 4.3 5)
+    string(REPLACE "." ";" parts "${VERSION}")
+    list(GET parts 0 major)
+    list(GET parts 1 minor)
+    list(GET parts 2 patch)
+    list(GET parts 3 tweak)
+    math(EXPR older "${major} - 1")
+    math(EXPR newer "${major} + 1")
+    math(EXPR next_minor "${minor} + 1")
+    math(EXPR next_tweak "${tweak} + 1")
+    set(accepted ${major} ${major}.0 ${major}.${minor} ${VERSION})
+    set(refused ${older} ${major}.${minor}.${patch}.${next_tweak} ${major}.${next_minor} ${newer})
     foreach(requested IN LISTS accepted refused)
         set(check_build "${WORK_DIR}/version_${requested}")
         file(REMOVE_RECURSE "${check_build}")

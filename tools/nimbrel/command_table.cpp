@@ -198,9 +198,11 @@ const CommandSpec* FindCommand(std::string_view name) {
 std::string UsageLine(const CommandSpec& command) {
     std::string line = "Usage: nimbrel " + std::string(command.name);
     for (const OptionSpec& option : command.options) {
-        line += " [" + std::string(option.name);
+        line += " [";
+        line += option.name;
         if (!option.valueName.empty()) {
-            line += " " + std::string(option.valueName);
+            line += ' ';
+            line += option.valueName;
         }
         line += "]";
     }
@@ -228,17 +230,24 @@ std::string ProgramHelp() {
     HelpLine(out, "--version", "show the tool's and the library's version");
     std::string statuses = "Exit status:";
     for (const ExitStatusRow& row : kExitStatuses) {
-        statuses += " " + std::to_string(row.status) + " " + std::string(row.meaning) + ";";
+        statuses += ' ';
+        statuses += std::to_string(row.status);
+        statuses += ' ';
+        statuses += row.meaning;
+        statuses += ';';
     }
     statuses.back() = '.';
-    out += "\n" + Wrapped(statuses + "  See 'nimbrel help COMMAND' and the nimbrel(1) manual.");
+    out += '\n';
+    out += Wrapped(statuses + "  See 'nimbrel help COMMAND' and the nimbrel(1) manual.");
     return out;
 }
 
 std::string CommandHelp(const CommandSpec& command) {
     std::string out = UsageLine(command);
     Examples(out, command.name);
-    out += "\n" + std::string(command.summary) + ".\n";
+    out += '\n';
+    out += command.summary;
+    out += ".\n";
     if (!command.operand.empty()) {
         out += "\nArguments:\n";
         HelpLine(out, command.operand, command.operandHelp);
@@ -247,7 +256,8 @@ std::string CommandHelp(const CommandSpec& command) {
     for (const OptionSpec& option : command.options) {
         std::string term(option.name);
         if (!option.valueName.empty()) {
-            term += " " + std::string(option.valueName);
+            term += ' ';
+            term += option.valueName;
         }
         HelpLine(out, term, option.help);
     }

@@ -71,7 +71,10 @@ std::string HexEscapes(std::string_view bytes) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + EscapeText(text) + "\"";
+    std::string out(1, '"');
+    out += EscapeText(text);
+    out += '"';
+    return out;
 }
 
 }  // namespace nimbrel::tool

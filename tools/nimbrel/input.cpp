@@ -47,7 +47,13 @@ int ReadAll(std::FILE* file, std::string& text) {
 }  // namespace
 
 std::string InputName(const std::string& path) {
-    return path == "-" ? std::string("standard input") : "\"" + ShownPath(path) + "\"";
+    if (path == "-") {
+        return "standard input";
+    }
+    std::string name(1, '"');
+    name += ShownPath(path);
+    name += '"';
+    return name;
 }
 
 InputText ReadInput(const std::string& path) {

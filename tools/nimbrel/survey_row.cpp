@@ -230,7 +230,10 @@ std::string CsvField(const Json& value, bool deviceText) {
         text = value.get<std::string>();
     } else if (value.is_array()) {
         for (const Json& item : value) {
-            text += (text.empty() ? "" : " ") + item.get<std::string>();
+            if (!text.empty()) {
+                text += ' ';
+            }
+            text += item.get<std::string>();
         }
     } else {
         text = value.dump();
@@ -238,7 +241,7 @@ std::string CsvField(const Json& value, bool deviceText) {
     if (deviceText && !text.empty() &&
         (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@' || text[0] == '\t' ||
          text[0] == '\r')) {
-        text.insert(0, "'");  // no spreadsheet formula from a device's text
+        text = '\'' + text;  // no spreadsheet formula from a device's text
     }
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
         return text;
@@ -255,7 +258,10 @@ std::string CsvField(const Json& value, bool deviceText) {
 std::string CsvHeader() {
     std::string line;
     for (std::string_view column : kColumns) {
-        line += (line.empty() ? "" : ",") + std::string(column);
+        if (!line.empty()) {
+            line += ',';
+        }
+        line += column;
     }
     return line + "\r\n";
 }
@@ -270,7 +276,10 @@ std::string FormatRow(const Json& fields, bool csv) {
         const bool deviceText =
             std::find(std::begin(kDeviceTextColumns), std::end(kDeviceTextColumns), column) !=
             std::end(kDeviceTextColumns);
-        line += (first ? "" : ",") + CsvField(fields[std::string(column)], deviceText);
+        if (!first) {
+            line += ',';
+        }
+        line += CsvField(fields[std::string(column)], deviceText);
         first = false;
     }
     return line + "\r\n";

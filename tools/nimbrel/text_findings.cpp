@@ -13,7 +13,10 @@ namespace {
 std::string SpacedUpperHex(std::string_view bytes) {
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        out += (i == 0 ? "" : " ") + HexEscapes(bytes.substr(i, 1)).substr(2);
+        if (i != 0) {
+            out += ' ';
+        }
+        out += HexEscapes(bytes.substr(i, 1)).substr(2);
     }
     return out;
 }

@@ -101,7 +101,10 @@ std::string BracketedProblem(std::string_view host) {
         return "an IPv4 address is written without brackets";
     }
     if (!IsIPv6(inside)) {
-        return "\"" + EscapeText(inside) + "\" in brackets is not an IPv6 address";
+        std::string problem(1, '"');
+        problem += EscapeText(inside);
+        problem += "\" in brackets is not an IPv6 address";
+        return problem;
     }
     return {};
 }
@@ -236,9 +239,11 @@ std::string RtspAddress(std::string_view host, std::int32_t port, std::string_vi
 
 std::string HttpAddress(std::string_view host, std::optional<std::int32_t> port,
                         std::string_view path) {
-    std::string authority = "http://" + std::string(host);
+    std::string authority = "http://";
+    authority += host;
     if (port) {
-        authority += ":" + std::to_string(*port);
+        authority += ':';
+        authority += std::to_string(*port);
     }
     return WithPath(std::move(authority), path);
 }

@@ -153,9 +153,9 @@ namespace Nimbrel.Tests
         }
 
         [Test]
-        static void VersionIs4201()
+        static void VersionIsTheProjectVersion()
         {
-            Assert.Equal(new Version(4, 2, 0, 1), Library.Version);
+            Assert.Equal(Reference.ProjectVersion(), Library.Version);
         }
     }
 }

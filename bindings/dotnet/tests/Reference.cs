@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the C side says.  NIMBREL_REFERENCE names the folder that
 // scripts/check-bindings.sh writes: layout.txt (nimbrel_layout_dump),
-// results.txt (nimbrel_results) and exports.txt (pe_exports on
-// Nimbrel.dll).  NIMBREL_SOURCE_DIR is the source tree, for the device
+// results.txt (nimbrel_results), exports.txt (pe_exports on
+// Nimbrel.dll) and version.txt (the project version, from CMakeLists.txt).  NIMBREL_SOURCE_DIR is the source tree, for the device
 // texts.
 using System;
 using System.Collections.Generic;
@@ -53,6 +53,12 @@ namespace Nimbrel.Tests
         public static string[] Layout()
         {
             return Lines("layout.txt");
+        }
+
+        /// <summary>version.txt: the project version (CMakeLists.txt).</summary>
+        public static Version ProjectVersion()
+        {
+            return Version.Parse(Lines("version.txt")[0]);
         }
 
         /// <summary>exports.txt: "ORDINAL NAME" lines.</summary>

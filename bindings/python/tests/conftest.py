@@ -3,7 +3,8 @@
 
 NIMBREL_REFERENCE names a folder written by scripts/check-bindings.sh:
 layout.txt (nimbrel_layout_dump), results.txt (nimbrel_results over the
-device texts below) and exports.txt (pe_exports on Nimbrel.dll).
+device texts below), exports.txt (pe_exports on Nimbrel.dll) and
+version.txt (the project version, from CMakeLists.txt).
 """
 
 from __future__ import annotations

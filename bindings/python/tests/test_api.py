@@ -14,7 +14,7 @@ import pytest
 import nimbrel
 from nimbrel import _native
 
-from conftest import ROOT
+from conftest import ROOT, reference_file
 
 BYTES_TEXT = (ROOT / "bindings" / "c-reference" / "devices" / "bytes.txt").read_bytes()
 
@@ -154,8 +154,9 @@ def test_data_file_path_property():
     assert nimbrel.data_file_path is None
 
 
-def test_version_tuple():
-    assert nimbrel.version() == (4, 2, 0, 1)
+def test_version_tuple_is_the_project_version():
+    written = reference_file("version.txt").read_text("ascii").strip()
+    assert nimbrel.version() == tuple(int(part) for part in written.split("."))
 
 
 def test_library_named_by_the_environment_is_the_only_candidate(monkeypatch, tmp_path):

@@ -19,6 +19,11 @@ constexpr std::uint32_t kSectionExecutable = 0x20000000u;
 constexpr std::uint32_t kResourceVersion = 16;
 constexpr std::uint32_t kFixedFileInfoSignature = 0xFEEF04BDu;
 constexpr std::uint32_t kFileTypeDll = 2;
+// The project version (CMakeLists.txt), passed in by the build: its four
+// parts and as written.  FILEVERSION a,b,c,d is stored as (a<<16|b, c<<16|d).
+constexpr std::uint32_t kVersionParts[] = {NIMBREL_TEST_VERSION_PARTS};
+constexpr std::uint32_t kVersionMS = kVersionParts[0] << 16 | kVersionParts[1];
+constexpr std::uint32_t kVersionLS = kVersionParts[2] << 16 | kVersionParts[3];
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -179,13 +184,13 @@ Problems CheckVersionInfo(std::span<const std::uint8_t> data) {
     if (fixed.signature != kFixedFileInfoSignature) {
         problems.push_back("fixed file information signature " + Hex(fixed.signature));
     }
-    if (fixed.fileVersionMS != 0x00040002u || fixed.fileVersionLS != 0x00000001u) {
+    if (fixed.fileVersionMS != kVersionMS || fixed.fileVersionLS != kVersionLS) {
         problems.push_back("FILEVERSION " + Hex(fixed.fileVersionMS) + " " +
-                           Hex(fixed.fileVersionLS) + ", not 4,2,0,1");
+                           Hex(fixed.fileVersionLS) + ", not " NIMBREL_TEST_PROJECT_VERSION);
     }
-    if (fixed.productVersionMS != 0x00040002u || fixed.productVersionLS != 0x00000001u) {
+    if (fixed.productVersionMS != kVersionMS || fixed.productVersionLS != kVersionLS) {
         problems.push_back("PRODUCTVERSION " + Hex(fixed.productVersionMS) + " " +
-                           Hex(fixed.productVersionLS) + ", not 4,2,0,1");
+                           Hex(fixed.productVersionLS) + ", not " NIMBREL_TEST_PROJECT_VERSION);
     }
     if (fixed.fileType != kFileTypeDll) {
         problems.push_back("file type " + std::to_string(fixed.fileType) + ", not a DLL");
@@ -198,7 +203,7 @@ Problems CheckVersionInfo(std::span<const std::uint8_t> data) {
         const struct {
             const char* key;
             const char* version;
-        } tables[] = {{"040904B0", "4.2.0.1"}, {"000004B0", "4.2.2.207"}};
+        } tables[] = {{"040904B0", NIMBREL_TEST_PROJECT_VERSION}, {"000004B0", "4.2.2.207"}};
         std::string keys;
         for (const pe::VersionNode& table : stringInfo.front()->children) {
             keys += (keys.empty() ? "" : " ") + table.key;

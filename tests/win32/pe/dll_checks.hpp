@@ -38,8 +38,9 @@ Problems CheckHostImports(const pe::Image& host);
 // Exactly one version resource, and checks its contents.
 Problems CheckVersionResource(const pe::Image& dll);
 
-// The contents of a version resource: fixed file version 4.2.0.1, the
-// string tables "040904B0" (4.2.0.1) and "000004B0" (4.2.2.207) and the
+// The contents of a version resource: the project version as fixed file
+// version, the string tables "040904B0" (the project version) and
+// "000004B0" (4.2.2.207) and the
 // translation list naming both.
 Problems CheckVersionInfo(std::span<const std::uint8_t> data);
 

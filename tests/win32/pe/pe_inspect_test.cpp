@@ -181,6 +181,13 @@ bool ReplaceUtf16(std::vector<std::uint8_t>& data, const std::string& from, cons
     return true;
 }
 
+// The project version with its first digit changed: as long, not the same.
+std::string OtherVersion() {
+    std::string version = NIMBREL_TEST_PROJECT_VERSION;
+    version[0] = version[0] == '9' ? '8' : static_cast<char>(version[0] + 1);
+    return version;
+}
+
 TEST(VersionResourceCheck, NamesEachAlteredFact) {
     LOAD_IMAGE(dll, "NIMBREL_DLL");
     const auto original = VersionData(dll);
@@ -194,7 +201,7 @@ TEST(VersionResourceCheck, NamesEachAlteredFact) {
         {"neutral block key", "000004B0", "000004B1", "string tables"},
         {"English block key", "040904B0", "040704B0", "string tables"},
         {"neutral version", "4.2.2.207", "4.2.2.208", "000004B0 FileVersion"},
-        {"English version", "4.2.0.1", "4.2.0.2", "040904B0 FileVersion"},
+        {"English version", NIMBREL_TEST_PROJECT_VERSION, OtherVersion(), "040904B0 FileVersion"},
         {"root key", "VS_VERSION_INFO", "VS_VERSION_INFX", "root key"},
     };
     for (const auto& a : alterations) {
@@ -213,13 +220,13 @@ TEST(VersionResourceCheck, NamesEachAlteredFact) {
         at[4] = 0x07;
         EXPECT_THAT(nimbrel_pe::CheckVersionInfo(data), Contains(HasSubstr("Translation")));
     }
-    // The fixed file version: 4,2,0,1 is stored as 0x00040002 0x00000001.
+    // The fixed file version: a,b,c,d is stored as a<<16|b, c<<16|d.
     {
         auto data = original;
         const std::vector<std::uint8_t> signature = {0xBD, 0x04, 0xEF, 0xFE};
         auto at = std::search(data.begin(), data.end(), signature.begin(), signature.end());
         ASSERT_NE(at, data.end());
-        at[12] = 2;  // file version, least significant word: build 1 -> 2
+        at[12] ^= 1;  // file version, least significant word: another build
         EXPECT_THAT(nimbrel_pe::CheckVersionInfo(data), Contains(HasSubstr("FILEVERSION")));
     }
     // A root node longer than the data does not parse.
