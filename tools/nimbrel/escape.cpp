@@ -8,14 +8,14 @@ namespace {
 constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 
-}  // namespace
-
-std::string EscapeText(std::string_view text) {
+// text with each control byte written as \xNN, and with each backslash
+// doubled when doubleBackslashes is set (so that the escape reads back).
+std::string ControlBytesEscaped(std::string_view text, bool doubleBackslashes) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\') {
+        if (c == '\\' && doubleBackslashes) {
             out.append("\\\\");
         } else if (byte < 0x20 || byte == 0x7F) {
             out.append("\\x");
@@ -28,23 +28,17 @@ std::string EscapeText(std::string_view text) {
     return out;
 }
 
+}  // namespace
+
+std::string EscapeText(std::string_view text) {
+    return ControlBytesEscaped(text, true);
+}
+
 std::string ShownPath(std::string_view path) {
     if (path == "-") {
         return "standard input";
     }
-    std::string out;
-    out.reserve(path.size());
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            out.append("\\x");
-            out.push_back(kUpperHexDigits[byte >> 4]);
-            out.push_back(kUpperHexDigits[byte & 0xF]);
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
+    return ControlBytesEscaped(path, false);
 }
 
 std::string HexBytes(std::string_view bytes) {
