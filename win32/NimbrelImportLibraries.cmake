@@ -1,7 +1,6 @@
 # SPDX-License-Identifier: MIT
 # The import libraries and module-definition files that ship beside
 # Nimbrel.dll (included from src/CMakeLists.txt for the Windows build):
-#
 #   libNimbrel.dll.a   MinGW-w64 hosts (GNU ld, -lNimbrel); written by the
 #                      linker with the DLL, from Nimbrel.def
 #   Nimbrel.lib        Visual Studio hosts (link.exe, lld-link); written by
@@ -9,12 +8,10 @@
 #   Nimbrel.def        the export table in GNU syntax, which links the DLL
 #   Nimbrel.msvc.def   the export table in Microsoft's syntax, for
 #                      lib /def:Nimbrel.msvc.def /machine:x86
-#
 # Both import libraries bind by decorated name (_Nimbrel_ParseSysInfo@8,
 # ...), and both are accepted by either kind of linker at its defaults,
 # /SAFESEH included.
 
-set(NIMBREL_GNU_DEF ${NIMBREL_WIN32_DIR}/Nimbrel.def)
 set(NIMBREL_MSVC_DEF ${NIMBREL_WIN32_DIR}/Nimbrel.msvc.def)
 
 # GNU ld writes the head and tail members of its import library without
@@ -27,7 +24,7 @@ add_custom_command(TARGET nimbrel POST_BUILD
             -DNM=${CMAKE_NM} -DOBJCOPY=${CMAKE_OBJCOPY}
             -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/import-library-members
             -P ${NIMBREL_WIN32_DIR}/mark-safeseh.cmake
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${NIMBREL_GNU_DEF} ${NIMBREL_MSVC_DEF}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${NIMBREL_WIN32_DIR}/Nimbrel.def ${NIMBREL_MSVC_DEF}
             $<TARGET_FILE_DIR:nimbrel>
     VERBATIM)
 
