@@ -1,12 +1,10 @@
 # SPDX-License-Identifier: MIT
-# The library needs only a C and a C++ compiler and CMake.  Every other part
-# of the build needs packages of its own (tests, tool, tool URLs,
-# benchmarks, fuzzers); each part that is switched on but whose packages are
-# missing is switched off here, with one line that names what it needs.
-# Under CI=true (in the environment) a part is never skipped: the configure
-# fails instead, as a skipped check stage fails the CI run.  The packages
-# found here serve the whole tree: their imported targets (GTest::,
-# nlohmann_json::, CURL::, benchmark::, PkgConfig::INIH) are visible in
+# The library needs only C and C++ compilers and CMake; every other part of
+# the build needs packages of its own.  A part that is switched on but whose
+# packages are missing is switched off here, with one line that names what
+# it needs, or under CI=true (in the environment) fails the configure, as a
+# skipped check stage fails the CI run.  The imported targets found here
+# (GTest::, nlohmann_json::, CURL::, benchmark::, PkgConfig::INIH) serve
 # every folder below this one.
 include_guard(GLOBAL)
 
@@ -49,17 +47,14 @@ if(NIMBREL_BUILD_TOOLS)
     if(NOT nlohmann_json_FOUND)
         nimbrel_skip_part(NIMBREL_BUILD_TOOLS "the nimbrel tool" "nlohmann-json (nlohmann-json3-dev)")
     elseif(CMAKE_CROSSCOMPILING)
-        # The build machine's header-only package (the toolchain file names
-        # it) points at its /usr/include, whose C library headers must never
-        # come before the target's: the target gets instead a folder of the
-        # build tree that holds only a link to the package's nlohmann/.
+        # The build machine's package (named by the toolchain file) points at
+        # /usr/include, whose C headers must never come before MinGW-w64's: the
+        # target gets a build folder that holds only a link to its nlohmann/.
         get_target_property(json_include nlohmann_json::nlohmann_json INTERFACE_INCLUDE_DIRECTORIES)
         list(GET json_include 0 json_include)
         set(json_staged ${CMAKE_BINARY_DIR}/header-only-packages)
-        if(NOT EXISTS ${json_staged}/nlohmann)
-            file(MAKE_DIRECTORY ${json_staged})
-            file(CREATE_LINK ${json_include}/nlohmann ${json_staged}/nlohmann SYMBOLIC)
-        endif()
+        file(MAKE_DIRECTORY ${json_staged})
+        file(CREATE_LINK ${json_include}/nlohmann ${json_staged}/nlohmann SYMBOLIC)
         set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
                               INTERFACE_INCLUDE_DIRECTORIES ${json_staged})
     endif()
@@ -90,7 +85,7 @@ endif()
 if(NIMBREL_BUILD_FUZZERS)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         include(CheckCXXSourceCompiles)
-        set(CMAKE_REQUIRED_FLAGS -fsanitize=fuzzer)
+        # The program has no main(): it links only where libFuzzer brings one.
         set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=fuzzer)
         set(CMAKE_REQUIRED_QUIET ON)
         check_cxx_source_compiles([[
@@ -98,7 +93,6 @@ if(NIMBREL_BUILD_FUZZERS)
             #include <cstdint>
             extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }
         ]] NIMBREL_HAVE_LIBFUZZER)
-        unset(CMAKE_REQUIRED_FLAGS)
         unset(CMAKE_REQUIRED_LINK_OPTIONS)
         unset(CMAKE_REQUIRED_QUIET)
     endif()

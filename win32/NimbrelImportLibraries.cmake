@@ -14,11 +14,9 @@
 
 set(NIMBREL_MSVC_DEF ${NIMBREL_WIN32_DIR}/Nimbrel.msvc.def)
 
-# GNU ld writes the head and tail members of its import library without
-# the @feat.00 symbol that says an object is safe for /SAFESEH, so an
-# MSVC-compatible linker refuses the library.  Those members hold import
-# tables and no code; the script gives them the marker the function members
-# already carry.
+# GNU ld writes the head and tail members of its import library (import
+# tables, no code) without the @feat.00 marker of the function members,
+# which an MSVC-compatible linker needs under /SAFESEH: the script adds it.
 add_custom_command(TARGET nimbrel POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_LINKER_FILE:nimbrel> -DAR=${CMAKE_AR}
             -DNM=${CMAKE_NM} -DOBJCOPY=${CMAKE_OBJCOPY}
