@@ -175,7 +175,8 @@ for step in "$@"; do
         ;;
     findpackage)
         configure consumer_cxx
-        nimbrel_dir=$(<"$WORK/consumer_cxx/nimbrel_dir.txt")
+        # find_package keeps the folder it took the package from in the cache.
+        nimbrel_dir=$(sed -n 's/^Nimbrel_DIR:PATH=//p' "$WORK/consumer_cxx/CMakeCache.txt")
         same_file "$nimbrel_dir" "$libdir/cmake/Nimbrel" \
             "find_package took Nimbrel from $nimbrel_dir, not $libdir/cmake/Nimbrel"
         run "$CMAKE" --build "$WORK/consumer_cxx"
