@@ -378,7 +378,8 @@ dpkg_retry() {
     return 1
 }
 purge() { dpkg_retry dpkg --purge "${names[@]}" || true; }
-exec 8>"$work/../release-check.lock"
+# The packages are the machine's, so runs from other clones wait here too.
+exec 8>/tmp/nimbrel-release-packages.lock
 flock 8
 installed() { dpkg-query -W -f='${Status}\n' "${names[@]}" 2>/dev/null | grep -qv '^unknown\|not-installed'; }
 if installed; then
