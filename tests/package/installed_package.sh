@@ -26,7 +26,9 @@
 set -Eeuo pipefail
 : "${PREFIX:?}" "${LIBDIR:?}" "${VERSION:?}" "${WORK:?}"
 [ $# -gt 0 ] || { echo "usage: $0 STEP..." >&2; exit 2; }
+# A command that fails outside a check still names itself.
 trap 'echo "package: FAILED at line $LINENO: $BASH_COMMAND" >&2' ERR
+# The C locale, so that sort orders as comm expects.
 export LC_ALL=C CC=${CC:-cc} CXX=${CXX:-c++}
 CMAKE=${CMAKE:-cmake} READELF=${READELF:-readelf} NM=${NM:-nm} PKG_CONFIG=${PKG_CONFIG:-pkg-config}
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
