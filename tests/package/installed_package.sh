@@ -40,6 +40,15 @@ includedir=$PREFIX/${INCLUDEDIR:-include}
 read -ra cflags <<<"${CFLAGS:-}"
 read -ra ldflags <<<"${LDFLAGS:-}"
 report=$(printf 'version %s\nmodel KM5475-VS04 host yard-server video 1\nfamily KM5475-VS04 cameras 4 media /cgi-bin/video.jpg' "$VERSION")
+# Hosts find a system install unaided, as users' hosts do; a prefix
+# through PKG_CONFIG_LIBDIR and CMAKE_PREFIX_PATH alone, and at run time,
+# when linked through pkg-config, through LD_LIBRARY_PATH.
+pkg_config_env=(-u PKG_CONFIG_PATH -u PKG_CONFIG_LIBDIR) prefix_path=() loader_path=()
+if [ "$PREFIX" != /usr ]; then
+    pkg_config_env=(-u PKG_CONFIG_PATH "PKG_CONFIG_LIBDIR=$libdir/pkgconfig")
+    prefix_path=("-DCMAKE_PREFIX_PATH=$PREFIX")
+    loader_path=("LD_LIBRARY_PATH=$libdir")
+fi
 
 # fail WHAT [OUTPUT]: shows OUTPUT, then fails naming WHAT.
 fail() {
@@ -93,10 +102,10 @@ expect_link() {
     [ "$(readlink "$1")" = "$2" ] || fail "$1 points to '$(readlink "$1")', expected '$2'"
 }
 
-# pkg_config ARGS...: pkg-config on the installed nimbrel.pc only.
+# pkg_config ARGS...: pkg-config ARGS nimbrel, searching as a host does.
 pkg_config() {
     command -v "$PKG_CONFIG" >/dev/null || fail "pkg-config is not installed (scripts/deps.sh tool installs it)"
-    env -u PKG_CONFIG_PATH PKG_CONFIG_LIBDIR="$libdir/pkgconfig" "$PKG_CONFIG" "$@" nimbrel
+    env "${pkg_config_env[@]}" "$PKG_CONFIG" "$@" nimbrel
 }
 
 # build_c OUTPUT ARGS...: the C host as WORK/OUTPUT, ARGS after the source
@@ -109,10 +118,10 @@ build_c() {
 }
 
 # configure FOLDER: configures the host project tests/package/FOLDER in
-# WORK/FOLDER against PREFIX alone (no package registry).
+# WORK/FOLDER (with no package registry).
 configure() {
     rm -rf "${WORK:?}/$1"
-    run "$CMAKE" -S "$source_dir/tests/package/$1" -B "$WORK/$1" "-DCMAKE_PREFIX_PATH=$PREFIX" \
+    run "$CMAKE" -S "$source_dir/tests/package/$1" -B "$WORK/$1" "${prefix_path[@]}" \
         -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF
 }
 
@@ -170,9 +179,6 @@ for step in "$@"; do
         same_file "$pc_includedir" "$includedir" "nimbrel.pc names $pc_includedir, not $includedir"
         read -ra pc <<<"$(pkg_config --cflags --libs)"
         build_c c_pkgconfig "${pc[@]}" -ldl
-        # A host linked through pkg-config alone finds a library outside
-        # the loader's own folders only through LD_LIBRARY_PATH.
-        [ "$PREFIX" = /usr ] || loader_path=("LD_LIBRARY_PATH=$libdir")
         check_host "C host (pkg-config)" "$WORK/c_pkgconfig" "$library" "${loader_path[@]}"
         ;;
     findpackage)
