@@ -378,7 +378,8 @@ dpkg_retry() {
     return 1
 }
 purge() { dpkg_retry dpkg --purge "${names[@]}" || true; }
-exec 8>"$work/../release-check.lock"
+# The packages are the machine's, so runs from other clones wait here too.
+exec 8>/tmp/nimbrel-release-packages.lock
 flock 8
 installed() { dpkg-query -W -f='${Status}\n' "${names[@]}" 2>/dev/null | grep -qv '^unknown\|not-installed'; }
 if installed; then
@@ -390,33 +391,15 @@ dpkg_retry dpkg -i "$packages"/*.deb
 echo "release: installed $(cd "$packages" && echo *.deb)"
 
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
-system_library=/usr/lib/$multiarch/libnimbrel.so.${version%%.*}
-expected_report=$(printf 'version %s\nmodel KM5475-VS04 host yard-server video 1\nfamily KM5475-VS04 cameras 4 media /cgi-bin/video.jpg' "$version")
-# check_host NAME PROGRAM EXPECTED_LIBRARY: the host names where its Nimbrel
-# came from on its first line, then prints its report.
-check_host() {
-    local output first
-    output=$(env -u LD_LIBRARY_PATH "$2")
-    first=$(head -n 1 <<<"$output")
-    if [ "$(realpath "${first#loaded from }")" != "$(realpath "$3")" ] ||
-       [ "$(tail -n +2 <<<"$output")" != "$expected_report" ]; then
-        fail "$1 (expected Nimbrel from $3)" "$output"
-    fi
-    echo "release: $1: ok, Nimbrel from ${first#loaded from }"
-}
-no_shared_nimbrel() {
-    if readelf -d "$1" | grep -q libnimbrel; then fail "$1 depends on the shared library"; fi
-}
-hosts=$work/hosts
-mkdir -p "$hosts"
-export PKG_CONFIG_PATH=""
+# The checks ctest's Package.* make on a fresh prefix of a build, here on /usr.
+PREFIX=/usr LIBDIR=lib/$multiarch VERSION=$version WORK=$work/hosts CMAKE_GENERATOR=Ninja \
+    bash "$one/tests/package/installed_package.sh" layout pkgconfig findpackage static version ||
+    fail "the installed packages (tests/package/installed_package.sh)"
 
-tool_version=$(env -u LD_LIBRARY_PATH /usr/bin/nimbrel version)
-[ "$tool_version" = "$(printf 'nimbrel %s\nlibrary %s' "$version" "$version")" ] ||
-    fail "/usr/bin/nimbrel version" "$tool_version"
-if readelf -d /usr/bin/nimbrel | grep -qE 'R(UN)?PATH'; then fail "/usr/bin/nimbrel has a run path"; fi
-echo "release: /usr/bin/nimbrel: ok"
-# The schemas, where the manual page points.
+# A system install only: the tool needs no run path, and the schemas are
+# where the manual page points.
+tool_dynamic=$(readelf -d /usr/bin/nimbrel)
+if grep -qE 'R(UN)?PATH' <<<"$tool_dynamic"; then fail "/usr/bin/nimbrel has a run path" "$tool_dynamic"; fi
 man_schema_dir=$(zcat /usr/share/man/man1/nimbrel.1.gz | grep -o '/usr/share/[a-z/]*schemas/' | head -n 1 || true)
 [ -n "$man_schema_dir" ] ||
     fail "the manual page names no /usr/share/.../schemas/ folder"
@@ -424,32 +407,11 @@ for schema in "$one"/docs/*.schema.json; do
     cmp -s "$schema" "$man_schema_dir${schema##*/}" ||
         fail "${schema##*/} is not in $man_schema_dir, where the manual page points"
 done
-echo "release: the schemas are in $man_schema_dir"
-
-[ "$(pkg-config --modversion nimbrel)" = "$version" ]
-# pkg-config's answers, split into the compiler's words.
-read -ra cflags <<<"$(pkg-config --cflags nimbrel)"
-read -ra shared_libs <<<"$(pkg-config --libs nimbrel)"
-read -ra static_libs <<<"$(pkg-config --static --libs nimbrel | sed 's/-lnimbrel\b/-l:libnimbrel.a/')"
-gcc -std=c99 -Wall -Wextra -Wpedantic -Wconversion -Werror "${cflags[@]}" \
-    "$one/tests/package/consumer.c" -o "$hosts/c_shared" "${shared_libs[@]}" -ldl
-check_host "C host, pkg-config, shared" "$hosts/c_shared" "$system_library"
-gcc -std=c99 -Wall -Wextra -Wpedantic -Wconversion -Werror "${cflags[@]}" \
-    "$one/tests/package/consumer.c" -o "$hosts/c_static" "${static_libs[@]}" -ldl
-check_host "C host, pkg-config, static" "$hosts/c_static" "$hosts/c_static"
-no_shared_nimbrel "$hosts/c_static"
-
-cmake -S "$one/tests/package/consumer_cxx" -B "$hosts/cxx" -G Ninja >/dev/null
-[ "$(realpath "$(cat "$hosts/cxx/nimbrel_dir.txt")")" = "/usr/lib/$multiarch/cmake/Nimbrel" ] ||
-    fail "find_package took $(cat "$hosts/cxx/nimbrel_dir.txt")"
-cmake --build "$hosts/cxx" >/dev/null
-check_host "C++ host, find_package, Nimbrel::nimbrel" "$hosts/cxx/consumer_shared" "$system_library"
-check_host "C++ host, find_package, Nimbrel::nimbrel_static" "$hosts/cxx/consumer_static" \
-    "$hosts/cxx/consumer_static"
-no_shared_nimbrel "$hosts/cxx/consumer_static"
+echo "release: /usr/bin/nimbrel has no run path; the schemas are in $man_schema_dir"
 
 # A Debian package built against them: its dependency on libnimbrel4 comes
 # from the symbols file, without a dpkg-shlibdeps warning.
+export PKG_CONFIG_PATH=""
 consumer_deb=$work/consumer-deb/nimbrel-consumer
 mkdir -p "$consumer_deb"
 cp -r "$one/tests/package/consumer_deb/." "$one/tests/package/consumer.c" "$consumer_deb/"
