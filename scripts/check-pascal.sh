@@ -71,8 +71,8 @@ fi
 # ppudump's dumps of a compiled unit and of the units its declarations
 # refer to (their .ppu files as the compile log names them), through
 # ppu_imports.awk: one line per imported function.
-imports() { # FOLDER COMPILE-LOG
-    local folder=$1 log=$2 unit path dumps=()
+imports() { # FOLDER
+    local folder=$1 log=$1/fpc.log unit path dumps=()
     ppudump -VA "$folder/Nimbrel.ppu" >"$folder/Nimbrel.dump"
     while read -r unit; do
         path=$(grep -i "^($unit) *PPU Name: " "$log" | head -n 1 | sed 's/.*PPU Name: //')
@@ -84,8 +84,8 @@ imports() { # FOLDER COMPILE-LOG
 }
 
 echo "--- imports"
-imports "$out/linux" "$out/linux/fpc.log" >"$out/imports.linux.txt"
-imports "$out/win32" "$out/win32/fpc.log" >"$out/imports.win32.txt"
+imports "$out/linux" >"$out/imports.linux.txt"
+imports "$out/win32" >"$out/imports.win32.txt"
 cat "$out/imports.win32.txt"
 
 # Elsewhere: cdecl, from libnimbrel, under the plain names, 32-bit results.

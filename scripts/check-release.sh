@@ -143,11 +143,11 @@ echo "release: source tarball built and tested ($t_tarball s)"
 t=$(seconds)
 unzip -q "$packages/nimbrel-$version-win32.zip" -d "$work/zip"
 unpacked=$work/zip/nimbrel-$version-win32
-for f in bin/Nimbrel.dll include/nimbrel.h LICENSE CHANGELOG.md README.md ABI.md; do
-    [ -f "$unpacked/$f" ] || fail "the zip has no $f"
+for f in bin/Nimbrel.dll include/nimbrel.h LICENSE CHANGELOG.md README.md ABI.md 'lib/*.def' 'lib/*.lib' \
+         lib/libnimbrel_static.a 'docs/*.schema.json'; do
+    first=("$unpacked"/$f)  # the first file a pattern names
+    [ -f "${first[0]}" ] || fail "the zip has no $f"
 done
-ls "$unpacked"/lib/*.def "$unpacked"/lib/*.lib "$unpacked"/lib/libnimbrel_static.a \
-   "$unpacked"/docs/*.schema.json >/dev/null
 /usr/bin/python3 scripts/release/check-md-links.py "$packages/nimbrel-$version-win32.zip"
 # The DLL's debug information is in bin/Nimbrel.dll.debug, which the DLL
 # names in .gnu_debuglink (the name, NULs to a multiple of four bytes, then
@@ -157,8 +157,7 @@ i686-w64-mingw32-objcopy --dump-section .gnu_debuglink="$work/debuglink" "$dll" 
     fail "Nimbrel.dll has no .gnu_debuglink"
 link_name=$(head -c -4 "$work/debuglink" | tr -d '\0')
 link_crc=$(tail -c 4 "$work/debuglink" | od -An -tx4 --endian=little | tr -d ' ')
-debug_crc=$(/usr/bin/python3 -c 'import sys, zlib; print("%08x" % zlib.crc32(open(sys.argv[1], "rb").read()))' \
-                "$dll.debug")
+debug_crc=$(/usr/bin/python3 -c 'import sys, zlib; print("%08x" % zlib.crc32(sys.stdin.buffer.read()))' <"$dll.debug")
 [ "$link_name" = Nimbrel.dll.debug ] && [ "$link_crc" = "$debug_crc" ] ||
     fail "the DLL names $link_name with CRC $link_crc; Nimbrel.dll.debug has $debug_crc"
 i686-w64-mingw32-objdump -h "$dll.debug" | grep -q ' \.debug_info ' || fail "Nimbrel.dll.debug holds no .debug_info"
@@ -286,10 +285,9 @@ logged "$python_dir/pytest.log" "the binding's tests against the installed wheel
 tail -n 1 "$python_dir/pytest.log"
 # The win32 wheel: the package's files and Nimbrel.dll with the export
 # table of every 4.x.
-(cd "$python_dir/win32" && find nimbrel -type f | LC_ALL=C sort) >"$python_dir/win32-files"
-(cd "$one/bindings/python/src" && git -C "$one" ls-files -- bindings/python/src/nimbrel |
-     sed 's|^bindings/python/src/||'; echo nimbrel/Nimbrel.dll) | LC_ALL=C sort >"$python_dir/win32-expected"
-diff -u "$python_dir/win32-expected" "$python_dir/win32-files" ||
+diff -u --label "bindings/python/src and Nimbrel.dll" --label "the win32 wheel" \
+        <( (git -C "$one/bindings/python/src" ls-files nimbrel; echo nimbrel/Nimbrel.dll) | LC_ALL=C sort) \
+        <(cd "$python_dir/win32" && find nimbrel -type f | LC_ALL=C sort) ||
     fail "the win32 wheel's package files"
 diff -u "$one/abi/Nimbrel.dll.exports" "$python_dir/reference/exports.txt" ||
     fail "the win32 wheel's Nimbrel.dll exports"
