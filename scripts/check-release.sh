@@ -153,8 +153,9 @@ done
 # names in .gnu_debuglink (the name, NULs to a multiple of four bytes, then
 # the file's CRC-32, little-endian), so gdb takes that file.
 dll=$unpacked/bin/Nimbrel.dll
-i686-w64-mingw32-objcopy --dump-section .gnu_debuglink="$work/debuglink" "$dll" "$work/debuglink.dll" ||
-    fail "Nimbrel.dll has no .gnu_debuglink"
+# (objcopy reports a missing section, but exits 0.)
+i686-w64-mingw32-objcopy --dump-section .gnu_debuglink="$work/debuglink" "$dll" "$work/debuglink.dll"
+[ -s "$work/debuglink" ] || fail "Nimbrel.dll has no .gnu_debuglink"
 link_name=$(head -c -4 "$work/debuglink" | tr -d '\0')
 link_crc=$(tail -c 4 "$work/debuglink" | od -An -tx4 --endian=little | tr -d ' ')
 debug_crc=$(/usr/bin/python3 -c 'import sys, zlib; print("%08x" % zlib.crc32(sys.stdin.buffer.read()))' <"$dll.debug")
