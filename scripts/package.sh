@@ -135,14 +135,14 @@ linux_library=$debian_source/debian/libnimbrel$major/usr/lib/$multiarch/libnimbr
 # --- Windows build --------------------------------------------------------------
 # cmake --install of the windows-i686 preset with the tests, examples and
 # benchmarks off: whatever the install rules put into bin/, lib/, include/
-# and share/ is what ships.
-# nimbrel.exe is linked stripped (-s; the -s goes into the build type's
-# flags, the general ones hold the toolchain's -static).  The DLL is linked
-# with its debug information, which then moves into Nimbrel.dll.debug: the
-# DLL keeps only a .gnu_debuglink section naming that file (gdb loads it).
-# objcopy writes SOURCE_DATE_EPOCH into the PE time stamp, so it runs with
-# 0, the stamp the linker wrote (--no-insert-timestamp).  The preset's
-# output folder is its own build folder's, so it is pointed at this one.
+# and share/ is what ships.  nimbrel.exe is linked stripped (-s; the -s
+# goes into the build type's flags, the general ones hold the toolchain's
+# -static).  The DLL is linked with its debug information, which then
+# moves into Nimbrel.dll.debug: the DLL keeps only a .gnu_debuglink section
+# naming that file (gdb loads it).  objcopy writes SOURCE_DATE_EPOCH into
+# the PE time stamp, so it runs with 0, the stamp the linker wrote
+# (--no-insert-timestamp).  The preset's output folder is its own build
+# folder's, so it is pointed at this one.
 cmake --preset windows-i686 -B "$work/windows" "${lean[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$work/windows/bin" \
       -DCMAKE_EXE_LINKER_FLAGS_RELWITHDEBINFO=-s >/dev/null
@@ -205,10 +205,11 @@ echo "package: $zip_name.zip"
 
 # --- Python -----------------------------------------------------------------------
 # The binding with the library inside the package folder (where it looks
-# first), built offline by Debian's python3-build (/usr/bin/python3) from a copy of bindings/python;
-# bindings/python/setup.py tags the wheel py3-none-PLATFORM.  The sdist is
-# the plain source; its tar.gz is written again with fixed owners, dates
-# and order, since setuptools writes the time of the run into it.
+# first), built offline by Debian's python3-build (/usr/bin/python3) from a
+# copy of bindings/python; bindings/python/setup.py tags the wheel
+# py3-none-PLATFORM.  The sdist is the plain source; its tar.gz is written
+# again with fixed owners, dates and order, since setuptools writes the
+# time of the run into it.
 python=$work/python
 mkdir -p "$python/dist"
 bash scripts/release/check-manylinux.sh "$manylinux" "$linux_library"
