@@ -40,8 +40,9 @@ work=$root/build/release-check
 rm -rf "$work"
 mkdir -p "$work"
 commit=$(git rev-parse HEAD)
-seconds() { date +%s; }
-stage_start=$(seconds)
+# lap NAME: the seconds since the last lap, for the closing line.
+laps=() lap_start=$SECONDS
+lap() { laps+=("$1 $((SECONDS - lap_start)) s"); lap_start=$SECONDS; }
 
 # --- 1. Two builds, compared ----------------------------------------------------
 # Two clones of HEAD in two different folders each run scripts/package.sh,
@@ -54,14 +55,12 @@ for clone in "$one" "$two"; do
     git clone -q --shared --no-checkout "$root" "$clone"
     git -C "$clone" checkout -q --detach "$commit"
 done
-t=$(seconds)
 logged "$work/package-one.log" "package.sh" bash "$one/scripts/package.sh"
-t_one=$(( $(seconds) - t ))
-t=$(seconds)
+lap "build one"
 (umask 077 && logged "$work/package-two.log" "package.sh (second build)" \
      env -C "$two" TZ=Pacific/Chatham bash scripts/package.sh) || exit 1
-t_two=$(( $(seconds) - t ))
-echo "release: built twice ($t_one s, $t_two s)"
+lap "build two"
+echo "release: built twice (${laps[0]#* }, ${laps[1]#* })"
 
 # The shipped files: the artefacts, the files inside the package trees and
 # the Windows install, and the unstripped libraries and tool.
@@ -114,7 +113,7 @@ echo "release: lintian --pedantic: no errors, no warnings but initial-upload-clo
 # --- 4. The source tarball, alone ------------------------------------------------
 # Unpacked into an empty folder with git out of reach, it has the run bits
 # of its scripts, configures, builds and passes ctest with the gcc preset.
-t=$(seconds)
+lap "reproducibility, ABI, lintian"
 tarball_dir=$work/tarball
 tarball_tree=$tarball_dir/nimbrel-$version
 mkdir -p "$tarball_dir" "$work/no-git"
@@ -136,11 +135,10 @@ logged "$work/tarball-build.log" "building the source tarball" \
     in_tarball cmake --build --preset gcc -j "$jobs" --target all pe_exports
 logged "$work/tarball-ctest.log" "the source tarball's tests" in_tarball ctest --preset gcc -j "$jobs"
 tail -n 3 "$work/tarball-ctest.log"
-t_tarball=$(( $(seconds) - t ))
-echo "release: source tarball built and tested ($t_tarball s)"
+lap tarball
+echo "release: source tarball built and tested (${laps[-1]#* })"
 
 # --- 5. The zip, under wine --------------------------------------------------------
-t=$(seconds)
 unzip -q "$packages/nimbrel-$version-win32.zip" -d "$work/zip"
 unpacked=$work/zip/nimbrel-$version-win32
 for f in bin/Nimbrel.dll include/nimbrel.h LICENSE CHANGELOG.md README.md ABI.md 'lib/*.def' 'lib/*.lib' \
@@ -240,13 +238,12 @@ if [ ! -s "$vs_consumer/import_libraries.txt" ] ||
 fi
 echo "release: zip: CMake package: a Visual Studio host links lib/Nimbrel.lib"
 wineserver -k >/dev/null 2>&1 || true
-t_zip=$(( $(seconds) - t ))
+lap zip
 
 # --- 6. Python ------------------------------------------------------------------------
 # The manylinux wheel goes into a fresh virtual environment without system
 # site packages, where the README's example runs and the binding's tests
 # run against the installed package.
-t=$(seconds)
 python_dir=$work/python
 venv=$python_dir/venv
 /usr/bin/python3 -m venv "$venv"
@@ -295,13 +292,12 @@ diff -u "$one/abi/Nimbrel.dll.exports" "$python_dir/reference/exports.txt" ||
 grep -qx 'Tag: py3-none-win32' "$python_dir/win32/nimbrel-$version.dist-info/WHEEL" ||
     fail "the win32 wheel is not tagged py3-none-win32"
 echo "release: python: the win32 wheel holds the package and Nimbrel.dll with its nine exports"
-t_python=$(( $(seconds) - t ))
+lap python
 
 # --- 7. NuGet ---------------------------------------------------------------------------
 # nuget install from build/packages into an empty folder; the README's
 # example compiled with mcs against the restored assembly and run under
 # mono with the restored library.
-t=$(seconds)
 nuget_dir=$work/nuget
 mkdir -p "$nuget_dir/restored" "$nuget_dir/consumer"
 logged "$nuget_dir/install.log" "nuget install" env -C "$nuget_dir/restored" nuget install Nimbrel \
@@ -333,10 +329,9 @@ cs_out=$(env LD_LIBRARY_PATH="$restored/runtimes/linux-x64/native" \
     fail "the NuGet consumer under mono" "$cs_out"
 example_printed "$cs_out" " $models $version" || fail "the NuGet consumer printed the above" "$cs_out"
 echo "release: nuget: installed, the README's example compiled with mcs and ran under mono"
-t_nuget=$(( $(seconds) - t ))
+lap nuget
 
 # --- 8. The Debian packages, installed ----------------------------------------------
-t=$(seconds)
 names=(nimbrel-tools-dbgsym nimbrel-tools libnimbrel-dev "libnimbrel${version%%.*}-dbgsym" "libnimbrel${version%%.*}")
 dpkg_retry() {
     for _ in $(seq 60); do
@@ -400,6 +395,7 @@ purge
 if installed || ls /usr/lib/"$multiarch"/libnimbrel* >/dev/null 2>&1; then
     fail "the packages did not purge cleanly"
 fi
-t_deb=$(( $(seconds) - t ))
+lap packages
 echo "release: packages purged"
-echo "release: passed in $(( $(seconds) - stage_start )) s (builds $t_one + $t_two s, tarball $t_tarball s, zip $t_zip s, python $t_python s, nuget $t_nuget s, packages $t_deb s)"
+printf -v laps_text '%s, ' "${laps[@]}"
+echo "release: passed in $SECONDS s (${laps_text%, })"
