@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The ABI guard: compares a build's binary interface with the baseline in
-# abi/ and fails on any difference.
+# The ABI guard: fails on any difference between a build's binary interface
+# and the baseline in abi/.
 #   libnimbrel.so  abidiff against abi/libnimbrel.so.4.abi (an abidw dump):
 #                  a function added, removed or retyped, or a change to a
 #                  record's size, a field's offset or type, fails;
@@ -10,11 +10,10 @@
 #                  decorated names at the same ordinals.
 #
 # Usage: scripts/check-abi.sh [--lib FILE] [--dll FILE] [--update]
-# Without --lib/--dll it reads the gcc and windows-i686 preset builds,
-# building just the library where they are missing.  The library must
-# carry its debug information (the presets build RelWithDebInfo).
-# --update rewrites the baseline instead: commit that on its own, saying
-# why the interface changes.
+# Without --lib/--dll it reads the library of the gcc and windows-i686
+# preset builds, built up to date.  The library must carry its debug
+# information (the presets build RelWithDebInfo).  --update rewrites the
+# baseline instead: commit that on its own, saying why the interface changes.
 set -euo pipefail
 . "$(dirname "$0")/lib/common.sh" abi
 
@@ -30,20 +29,12 @@ done
 
 require "release base" abidw abidiff g++ cmake ninja
 
-# The gcc preset's build (and its PE reader, built for this machine); the
-# windows-i686 preset's DLL, only when no file is named.
+# The gcc preset's PE reader, built for this machine, reads either DLL.
 preset gcc
 cmake --build build/gcc --target nimbrel pe_exports -j "$jobs" >/dev/null
 pe_exports=build/gcc/tests/win32/pe/pe_exports
 lib=${lib:-$PWD/build/gcc/src/libnimbrel.so.$version}
-if [ -z "$dll" ]; then
-    dll=$PWD/build/windows-i686/bin/Nimbrel.dll
-    if [ ! -e "$dll" ]; then
-        require windows i686-w64-mingw32-g++-posix
-        preset windows-i686
-        cmake --build build/windows-i686 --target nimbrel -j "$jobs" >/dev/null
-    fi
-fi
+[ -n "$dll" ] || { require windows i686-w64-mingw32-g++-posix; windows_dll; }
 
 abi_options=(--headers-dir include --drop-private-types)
 baseline_so=abi/libnimbrel.so.4.abi

@@ -15,11 +15,8 @@
 #            decorated name its arguments give, and these names are
 #            Nimbrel.dll's exports at ordinals 1 to 9, read with
 #            tests/win32/pe's pe_exports.
-# The shared library, layout_dump and the PE reader come from the gcc
-# preset's build, the DLL from the windows-i686 preset's (the windows
-# stage's when it has run; else the DLL target alone); the outputs go to
-# build/pascal.  Exits 77 (skipped) when Free Pascal or the MinGW-w64
-# compiler is missing; scripts/deps.sh pascal windows installs them.
+# The C side comes from the gcc preset's build and the windows-i686
+# preset's DLL; the outputs go to build/pascal.
 set -euo pipefail
 . "$(dirname "$0")/lib/common.sh" pascal
 require "pascal windows" fpc ppudump gcc g++ cmake ninja awk i686-w64-mingw32-g++-posix
@@ -32,11 +29,11 @@ mkdir -p "$out/linux" "$out/win32"
 failures=0
 fail() { echo "pascal: FAILED: $*"; failures=$((failures + 1)); }
 
-echo "pascal: building the shared library, layout_dump and pe_exports in $native, nimbrel_results (gcc)"
+echo "pascal: building the library, layout_dump, pe_exports and the DLL in $native and build/windows-i686"
 preset gcc
 cmake --build "$native" -j "$jobs" --target nimbrel nimbrel_layout_dump pe_exports >/dev/null
-gcc -std=c99 -O1 -Wall -Wextra -Wpedantic -Wconversion -Werror -Iinclude \
-    bindings/c-reference/nimbrel_results.c -o "$out/nimbrel_results_c" -L"$native/src" -lnimbrel
+windows_dll
+c_reference "$out/c" "$PWD/$native/src/libnimbrel.so.4" "$dll"
 
 # The unit and its test programs, warnings as errors; each variant of the
 # unit into a folder of its own.
@@ -53,31 +50,29 @@ done
 export LD_LIBRARY_PATH=$PWD/$native/src${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
 
 echo "--- layout"
-"$native/tests/support/nimbrel_layout_dump" >"$out/layout.c.txt"
 "$out/linux/layout_dump" >"$out/layout.pas.txt"
-if diff -u "$out/layout.c.txt" "$out/layout.pas.txt"; then
-    echo "pascal: layout: $(grep -c . "$out/layout.c.txt") lines equal"
+if diff -u "$out/c/layout.txt" "$out/layout.pas.txt"; then
+    echo "pascal: layout: $(grep -c . "$out/c/layout.txt") lines equal"
 else
     fail "layout differs from the header's (- C, + Pascal)"
 fi
 
 echo "--- results"
-# The device texts of the .NET and Python tests too.
+# The texts c_reference ran nimbrel_results.c on, in its order.
 texts=(examples/devices/*.txt bindings/c-reference/devices/*.txt)
-"$out/nimbrel_results_c" "${texts[@]}" >"$out/results.c.txt"
-"$out/linux/nimbrel_results" "$out/results.c.txt" "${texts[@]}" >"$out/results.pas.txt"
-if cmp -s "$out/results.c.txt" "$out/results.pas.txt"; then
-    echo "pascal: results: $(wc -l <"$out/results.c.txt") lines equal (${#texts[@]} texts, every listed model)"
+"$out/linux/nimbrel_results" "$out/c/results.txt" "${texts[@]}" >"$out/results.pas.txt"
+if cmp -s "$out/c/results.txt" "$out/results.pas.txt"; then
+    echo "pascal: results: $(wc -l <"$out/c/results.txt") lines equal (${#texts[@]} texts, every listed model)"
 else
-    diff -u "$out/results.c.txt" "$out/results.pas.txt" | head -40 | cut -c1-240 || true
+    diff -u "$out/c/results.txt" "$out/results.pas.txt" | head -40 | cut -c1-240 || true
     fail "results differ from the C library's (- C, + Pascal)"
 fi
 
 # ppudump's dumps of a compiled unit and of the units its declarations
 # refer to (their .ppu files as the compile log names them), through
 # ppu_imports.awk: one line per imported function.
-imports() { # FOLDER COMPILE-LOG
-    local folder=$1 log=$2 unit path dumps=()
+imports() { # FOLDER
+    local folder=$1 log=$1/fpc.log unit path dumps=()
     ppudump -VA "$folder/Nimbrel.ppu" >"$folder/Nimbrel.dump"
     while read -r unit; do
         path=$(grep -i "^($unit) *PPU Name: " "$log" | head -n 1 | sed 's/.*PPU Name: //')
@@ -89,8 +84,8 @@ imports() { # FOLDER COMPILE-LOG
 }
 
 echo "--- imports"
-imports "$out/linux" "$out/linux/fpc.log" >"$out/imports.linux.txt"
-imports "$out/win32" "$out/win32/fpc.log" >"$out/imports.win32.txt"
+imports "$out/linux" >"$out/imports.linux.txt"
+imports "$out/win32" >"$out/imports.win32.txt"
 cat "$out/imports.win32.txt"
 
 # Elsewhere: cdecl, from libnimbrel, under the plain names, 32-bit results.
@@ -98,14 +93,6 @@ awk '$2 != "CDecl" || $3 != "libnimbrel.so" || $4 != $1 || $6 != "s32bit" {
          print "pascal: not cdecl from libnimbrel.so under its name: " $0; bad = 1 }
      END { exit bad || NR != 9 }' "$out/imports.linux.txt" ||
     fail "the unit's declarations for other platforms (9 expected)"
-
-# The DLL: the windows stage's when it has built it, brought up to date;
-# else the DLL target alone.
-windows=build/windows-i686
-[ -f "$windows/build.ninja" ] || preset windows-i686
-cmake --build "$windows" -j "$jobs" --target nimbrel >/dev/null
-pe_exports=$native/tests/win32/pe/pe_exports
-dll=$windows/bin/Nimbrel.dll
 
 # 32-bit Windows: stdcall, each name decorated with the argument bytes its
 # declaration gives.  Compiling for Linux adds that target's "lib" prefix
@@ -115,9 +102,8 @@ awk -v library="lib$(basename "$dll")" '$2 != "StdCall" || $3 != library || $4 !
      END { exit bad || NR != 9 }' "$out/imports.win32.txt" ||
     fail "the unit's 32-bit Windows declarations (9 expected)"
 
-"$pe_exports" "$dll" >"$out/exports.dll.txt"
 awk '{ print NR, $4 }' "$out/imports.win32.txt" >"$out/exports.pas.txt"
-if diff -u "$out/exports.dll.txt" "$out/exports.pas.txt"; then
+if diff -u "$out/c/exports.txt" "$out/exports.pas.txt"; then
     echo "pascal: Windows imports equal $(basename "$dll")'s exports, ordinals 1 to 9"
 else
     fail "the 32-bit Windows imports, in declaration order, differ from $dll's exports (- DLL, + unit)"

@@ -1,36 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The release stage: makes the release artefacts twice and tests them the
-# way users meet them.
-#   1. Reproducibility: two clones of HEAD in two different folders, each
-#      running scripts/package.sh, one after the other (so at two times,
-#      the second under another time zone); every shipped binary and every
-#      artefact must be byte for byte the same.  A difference names the
-#      file and where it differs (diffoscope when installed, cmp otherwise).
+# way users meet them.  Each section below says what it holds them to:
+#   1. Reproducibility: two builds of HEAD, byte for byte the same.
 #   2. The ABI guard on the release build (scripts/check-abi.sh).
-#   3. lintian --pedantic on the binary and the source package: no error
-#      and no warning but initial-upload-closes-no-bugs (a first release
-#      closes no bug report).
-#   4. The source tarball, unpacked into an empty folder with git out of
-#      reach, has the run bits of its scripts, configures, builds and
-#      passes ctest with the gcc preset.
-#   5. The zip, unpacked into an empty folder: every relative link of its
-#      Markdown files resolves inside it; the DLL names its debug file by
-#      .gnu_debuglink with the file's CRC, and gdb takes the DLL's source
-#      lines from it; a host linked with its import
-#      library, and nimbrel.exe if it ships, run from there under wine; a
-#      CMake project configured with the MinGW toolchain file against the
-#      zip's CMake package builds the example host with the DLL and with
-#      the static library, and both run; configured as a Visual Studio host
-#      (clang-cl) it is given Nimbrel.lib.
-#   6. Python: the manylinux wheel into a fresh virtual environment without
-#      system site packages, the README's example run in an empty folder
-#      with no NIMBREL_LIBRARY, then the binding's tests by Debian's pytest
-#      against the installed package; the win32 wheel's files and its DLL's
-#      exports.
-#   7. NuGet: nuget install from build/packages into an empty folder, a
-#      consumer of the README's example compiled with mcs against the
-#      restored assembly and run under mono with the restored library.
+#   3. lintian --pedantic on the binary and the source package.
+#   4. The source tarball, built and tested alone.
+#   5. The zip: its links, its DLL's debug file, its hosts, tool and CMake
+#      package under wine.
+#   6. Python: the manylinux wheel installed and tested, the win32 wheel.
+#   7. NuGet: the package restored, the README's example run under mono.
 #   8. The Debian packages installed with dpkg -i: the tool and its
 #      schemas, C and C++ hosts built against the system install through
 #      pkg-config and find_package, shared and static, and a consumer
@@ -43,19 +22,15 @@ set -uo pipefail
 root=$PWD
 # The model count as the public header states it (a static_assert ties it to the table).
 models=$(sed -n 's/^#define NIMBREL_MODEL_COUNT \([0-9]*\).*/\1/p' include/nimbrel.h)
-# With the packaging tools of each ecosystem.
+# With the packaging tools of each ecosystem and Debian's Python modules.
 require release git cmake ninja g++ dpkg-deb dpkg-shlibdeps lintian zip unzip abidiff wine \
-    i686-w64-mingw32-gcc-posix pkg-config dpkg-buildpackage dh nuget mcs mono gdb /usr/bin/python3
+    i686-w64-mingw32-gcc-posix pkg-config dpkg-buildpackage dh nuget mcs mono gdb /usr/bin/python3 \
+    python3:build python3:wheel python3:venv python3:pip python3:pytest
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
     sudo -n true 2>/dev/null || { echo "release: skipped, dpkg -i needs root"; exit 77; }
     sudo_cmd=(sudo -n)
 fi
-# Debian's Python modules.
-for module in build wheel venv pip pytest; do
-    /usr/bin/python3 -c "import $module" >/dev/null 2>&1 ||
-        { echo "release: skipped, no python3 module $module (scripts/deps.sh release installs it)"; exit 77; }
-done
 
 set -e
 trap 'echo "release: FAILED at line $LINENO of scripts/check-release.sh"' ERR
@@ -65,24 +40,27 @@ work=$root/build/release-check
 rm -rf "$work"
 mkdir -p "$work"
 commit=$(git rev-parse HEAD)
-seconds() { date +%s; }
-stage_start=$(seconds)
+# lap NAME: the seconds since the last lap, for the closing line.
+laps=() lap_start=$SECONDS
+lap() { laps+=("$1 $((SECONDS - lap_start)) s"); lap_start=$SECONDS; }
 
 # --- 1. Two builds, compared ----------------------------------------------------
+# Two clones of HEAD in two different folders each run scripts/package.sh,
+# one after the other (so at two times), the second under another time
+# zone and umask.  Every shipped binary and every artefact must be byte for
+# byte the same; a difference names the file and where it differs.
 one=$work/one/nimbrel
 two=$work/second/build-folder/nimbrel
 for clone in "$one" "$two"; do
     git clone -q --shared --no-checkout "$root" "$clone"
     git -C "$clone" checkout -q --detach "$commit"
 done
-t=$(seconds)
 logged "$work/package-one.log" "package.sh" bash "$one/scripts/package.sh"
-t_one=$(( $(seconds) - t ))
-t=$(seconds)
-(cd "$two" && umask 077 && TZ=Pacific/Chatham bash scripts/package.sh) >"$work/package-two.log" 2>&1 ||
-    { cat "$work/package-two.log"; fail "package.sh (second build)"; }
-t_two=$(( $(seconds) - t ))
-echo "release: built twice ($t_one s, $t_two s)"
+lap "build one"
+(umask 077 && logged "$work/package-two.log" "package.sh (second build)" \
+     env -C "$two" TZ=Pacific/Chatham bash scripts/package.sh) || exit 1
+lap "build two"
+echo "release: built twice (${laps[0]#* }, ${laps[1]#* })"
 
 # The shipped files: the artefacts, the files inside the package trees and
 # the Windows install, and the unstripped libraries and tool.
@@ -102,17 +80,14 @@ if ! diff -u "$work/files-one" "$work/files-two"; then
     different=1
 fi
 while read -r f; do
-    [ -f "$two/$f" ] || continue
-    if ! cmp -s "$one/$f" "$two/$f"; then
-        different=1
-        echo "release: NOT REPRODUCIBLE: $f"
-        cmp "$one/$f" "$two/$f" | head -n 1 || true
-        if command -v diffoscope >/dev/null; then
-            timeout 300 diffoscope --no-progress --text - "$one/$f" "$two/$f" 2>/dev/null |
-                head -n 80 || true
-        else
-            cmp -l "$one/$f" "$two/$f" | head -n 20 || true
-        fi
+    [ -f "$two/$f" ] && ! cmp -s "$one/$f" "$two/$f" || continue
+    different=1
+    echo "release: NOT REPRODUCIBLE: $f"
+    cmp "$one/$f" "$two/$f" | head -n 1 || true
+    if command -v diffoscope >/dev/null; then
+        timeout 300 diffoscope --no-progress --text - "$one/$f" "$two/$f" 2>/dev/null | head -n 80 || true
+    else
+        cmp -l "$one/$f" "$two/$f" | head -n 20 || true
     fi
 done <"$work/files-one"
 [ $different -eq 0 ] || fail "the two builds differ"
@@ -125,6 +100,8 @@ bash scripts/check-abi.sh --lib "$one/$debian_build/src/libnimbrel.so.$version" 
     --dll "$one/build/release/stage-windows/bin/Nimbrel.dll"
 
 # --- 3. lintian ------------------------------------------------------------------
+# No error and no warning but initial-upload-closes-no-bugs: a first
+# release closes no bug report.
 lintian --pedantic --tag-display-limit 0 "$one"/build/release/debian/*.changes \
     "$packages"/*.dsc >"$work/lintian.log" 2>&1 || true
 grep -v 'running with root privileges' "$work/lintian.log" || true
@@ -134,71 +111,63 @@ fi
 echo "release: lintian --pedantic: no errors, no warnings but initial-upload-closes-no-bugs"
 
 # --- 4. The source tarball, alone ------------------------------------------------
-t=$(seconds)
+# Unpacked into an empty folder with git out of reach, it has the run bits
+# of its scripts, configures, builds and passes ctest with the gcc preset.
+lap "reproducibility, ABI, lintian"
 tarball_dir=$work/tarball
+tarball_tree=$tarball_dir/nimbrel-$version
 mkdir -p "$tarball_dir" "$work/no-git"
 printf '#!/bin/sh\necho "git is not available to the tarball build" >&2\nexit 127\n' \
     >"$work/no-git/git"
 chmod +x "$work/no-git/git"
 tar -xzf "$packages/nimbrel-$version.tar.gz" -C "$tarball_dir"
-(
-    cd "$tarball_dir/nimbrel-$version"
-    export PATH=$work/no-git:$PATH GIT_CEILING_DIRECTORIES=$tarball_dir
-    [ ! -e .git ]
-    grep -qE '^[0-9]+$' scripts/source-date-epoch
-    # The tarball keeps the run bits: every script in it is executable.
-    for f in scripts/* scripts/release/* debian/rules; do
-        [ -f "$f" ] && [ "$(head -c 2 "$f")" = '#!' ] || continue
-        [ -x "$f" ] || { echo "release: the tarball's $f is not executable"; exit 1; }
-    done
-    cmake --preset gcc >/dev/null
-    cmake --build --preset gcc -j "$jobs" >"$work/tarball-build.log" 2>&1 ||
-        { tail -n 50 "$work/tarball-build.log"; exit 1; }
-    ctest --preset gcc -j "$jobs" >"$work/tarball-ctest.log" 2>&1 ||
-        { tail -n 80 "$work/tarball-ctest.log"; exit 1; }
-    tail -n 3 "$work/tarball-ctest.log"
-) || fail "the source tarball does not build and pass its tests"
-t_tarball=$(( $(seconds) - t ))
-echo "release: source tarball built and tested ($t_tarball s)"
+[ ! -e "$tarball_tree/.git" ] || fail "the source tarball holds .git"
+grep -qE '^[0-9]+$' "$tarball_tree/scripts/source-date-epoch" ||
+    fail "the source tarball's scripts/source-date-epoch holds no SOURCE_DATE_EPOCH"
+for f in "$tarball_tree"/scripts/* "$tarball_tree"/scripts/release/* "$tarball_tree"/debian/rules; do
+    [ -f "$f" ] && [ "$(head -c 2 "$f")" = '#!' ] || continue
+    [ -x "$f" ] || fail "the tarball's ${f#"$tarball_tree"/} is not executable"
+done
+in_tarball() { env -C "$tarball_tree" PATH="$work/no-git:$PATH" GIT_CEILING_DIRECTORIES="$tarball_dir" "$@"; }
+logged "$work/tarball-configure.log" "configuring the source tarball" in_tarball cmake --preset gcc
+# With the PE reader, which reads the win32 wheel's DLL below.
+logged "$work/tarball-build.log" "building the source tarball" \
+    in_tarball cmake --build --preset gcc -j "$jobs" --target all pe_exports
+logged "$work/tarball-ctest.log" "the source tarball's tests" in_tarball ctest --preset gcc -j "$jobs"
+tail -n 3 "$work/tarball-ctest.log"
+lap tarball
+echo "release: source tarball built and tested (${laps[-1]#* })"
 
 # --- 5. The zip, under wine --------------------------------------------------------
-t=$(seconds)
-zip_dir=$work/zip
-mkdir -p "$zip_dir"
-unzip -q "$packages/nimbrel-$version-win32.zip" -d "$zip_dir"
-unpacked=$zip_dir/nimbrel-$version-win32
-for f in bin/Nimbrel.dll include/nimbrel.h LICENSE CHANGELOG.md README.md ABI.md; do
-    [ -f "$unpacked/$f" ] || fail "the zip has no $f"
+unzip -q "$packages/nimbrel-$version-win32.zip" -d "$work/zip"
+unpacked=$work/zip/nimbrel-$version-win32
+for f in bin/Nimbrel.dll include/nimbrel.h LICENSE CHANGELOG.md README.md ABI.md 'lib/*.def' 'lib/*.lib' \
+         lib/libnimbrel_static.a 'docs/*.schema.json'; do
+    first=("$unpacked"/$f)  # the first file a pattern names
+    [ -f "${first[0]}" ] || fail "the zip has no $f"
 done
-ls "$unpacked"/lib/*.def "$unpacked"/lib/*.lib "$unpacked"/lib/libnimbrel_static.a \
-   "$unpacked"/docs/*.schema.json >/dev/null
 /usr/bin/python3 scripts/release/check-md-links.py "$packages/nimbrel-$version-win32.zip"
 # The DLL's debug information is in bin/Nimbrel.dll.debug, which the DLL
-# names with the file's CRC-32 in .gnu_debuglink, so gdb takes that file.
-i686-w64-mingw32-objdump -s -j .gnu_debuglink "$unpacked/bin/Nimbrel.dll" >"$work/debuglink"
-/usr/bin/python3 - "$work/debuglink" "$unpacked/bin/Nimbrel.dll.debug" <<'PY' ||
-import struct, sys, zlib
-# objdump -s: " ADDRESS WORD WORD WORD WORD  TEXT" lines after the
-# heading; the four words take the 35 columns after the address.
-dump = open(sys.argv[1]).read().split("Contents of section .gnu_debuglink:", 1)[1]
-link = bytes.fromhex("".join(line[10:45].replace(" ", "") for line in dump.strip("\n").splitlines()))
-name = link[:link.index(b"\0")].decode()
-crc = struct.unpack("<I", link[-4:])[0]
-debug = open(sys.argv[2], "rb").read()
-if name != "Nimbrel.dll.debug" or crc != zlib.crc32(debug):
-    sys.exit("the DLL names %s with CRC %08x; Nimbrel.dll.debug has %08x" % (name, crc, zlib.crc32(debug)))
-if b".debug_info" not in debug:
-    sys.exit("Nimbrel.dll.debug holds no .debug_info")
-PY
-    fail "Nimbrel.dll and its debug file"
-if i686-w64-mingw32-objdump -h "$unpacked/bin/Nimbrel.dll" | grep -q '\.debug_'; then
+# names in .gnu_debuglink (the name, NULs to a multiple of four bytes, then
+# the file's CRC-32, little-endian), so gdb takes that file.
+dll=$unpacked/bin/Nimbrel.dll
+# (objcopy reports a missing section, but exits 0.)
+i686-w64-mingw32-objcopy --dump-section .gnu_debuglink="$work/debuglink" "$dll" "$work/debuglink.dll"
+[ -s "$work/debuglink" ] || fail "Nimbrel.dll has no .gnu_debuglink"
+link_name=$(head -c -4 "$work/debuglink" | tr -d '\0')
+link_crc=$(tail -c 4 "$work/debuglink" | od -An -tx4 --endian=little | tr -d ' ')
+debug_crc=$(/usr/bin/python3 -c 'import sys, zlib; print("%08x" % zlib.crc32(sys.stdin.buffer.read()))' <"$dll.debug")
+[ "$link_name" = Nimbrel.dll.debug ] && [ "$link_crc" = "$debug_crc" ] ||
+    fail "the DLL names $link_name with CRC $link_crc; Nimbrel.dll.debug has $debug_crc"
+i686-w64-mingw32-objdump -h "$dll.debug" | grep -q ' \.debug_info ' || fail "Nimbrel.dll.debug holds no .debug_info"
+if i686-w64-mingw32-objdump -h "$dll" | grep -q '\.debug_'; then
     fail "Nimbrel.dll carries debug sections"
 fi
 # gdb takes the source lines from the debug file beside the DLL, and has
 # none for the DLL alone.
 gdb_line() { (cd "$1" && gdb -nx -batch -ex 'info line Nimbrel_ParseSysInfo@8' ./Nimbrel.dll 2>&1); }
 mkdir -p "$work/dll-alone"
-cp "$unpacked/bin/Nimbrel.dll" "$work/dll-alone/"
+cp "$dll" "$work/dll-alone/"
 if ! gdb_line "$unpacked/bin" | grep -q 'src/interface/sysinfo_exports.cpp" starts at address' ||
    ! gdb_line "$work/dll-alone" | grep -q 'No line number information'; then
     gdb_line "$unpacked/bin"
@@ -217,19 +186,20 @@ done
 i686-w64-mingw32-gcc-posix -std=c99 -Wall -Wextra -Werror -I"$unpacked/include" \
     "$one/examples/example_host.c" "$unpacked/lib/Nimbrel.lib" -o "$unpacked/bin/example_host.exe"
 wine_prefix=$work/wineprefix
-run_wine() { (cd "$unpacked/bin" && bash "$root/tests/win32/run-under-wine.sh" "$wine_prefix" "$@"); }
+# run_wine FOLDER PROGRAM [ARGUMENTS...]: PROGRAM, run in FOLDER under wine.
+run_wine() { (cd "$1" && bash "$root/tests/win32/run-under-wine.sh" "$wine_prefix" "${@:2}"); }
 # host_ran OUTPUT: the example host's version and QB2169-ABCD lines are there.
 host_ran() {
     grep -q "^Nimbrel $version" <<<"$1" &&
         grep -q "^QB2169-ABCD: friendly name QB2169-ABCD, 1 camera(s), media path /live.sdp" <<<"$1"
 }
-host_out=$(run_wine ./example_host.exe QB2169-ABCD) || true
+host_out=$(run_wine "$unpacked/bin" ./example_host.exe QB2169-ABCD) || true
 if ! host_ran "$host_out" || ! grep -q "^$models supported models: KM5475 " <<<"$host_out"; then
     fail "the host linked with the zip's import library" "$host_out"
 fi
 echo "release: zip: host ran with the zip's Nimbrel.dll"
 if [ -f "$unpacked/bin/nimbrel.exe" ]; then
-    tool_out=$(run_wine ./nimbrel.exe version | tr -d '\r') || true
+    tool_out=$(run_wine "$unpacked/bin" ./nimbrel.exe version | tr -d '\r') || true
     if [ "$tool_out" != "$(printf 'nimbrel %s\nlibrary %s' "$version" "$version")" ]; then
         fail "nimbrel.exe from the zip" "$tool_out"
     fi
@@ -243,15 +213,15 @@ logged "$work/zip-consumer.log" "configuring against the zip's CMake package" \
     cmake -S "$one/tests/win32/zip_consumer" -B "$zip_consumer" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$one/cmake/toolchains/i686-w64-mingw32.cmake" \
     -DNimbrel_DIR="$unpacked/lib/cmake/Nimbrel" -DNIMBREL_EXAMPLE_HOST="$one/examples/example_host.c"
-[ "$(realpath "$(cat "$zip_consumer/nimbrel_dir.txt")")" = "$(realpath "$unpacked/lib/cmake/Nimbrel")" ]
+[ "$(realpath "$(cat "$zip_consumer/nimbrel_dir.txt")")" = "$(realpath "$unpacked/lib/cmake/Nimbrel")" ] ||
+    fail "the MinGW host project took Nimbrel from $(cat "$zip_consumer/nimbrel_dir.txt")"
 logged "$work/zip-consumer-build.log" "building against the zip's CMake package" cmake --build "$zip_consumer"
-cp "$unpacked/bin/Nimbrel.dll" "$zip_consumer/bin/"
+cp "$dll" "$zip_consumer/bin/"
 if i686-w64-mingw32-objdump -p "$zip_consumer/bin/host_static.exe" | grep -qi 'DLL Name: Nimbrel.dll'; then
     fail "host_static.exe imports Nimbrel.dll"
 fi
 for host in host_dll host_static; do
-    host_out=$(cd "$zip_consumer/bin" && bash "$root/tests/win32/run-under-wine.sh" "$wine_prefix" \
-                   "./$host.exe" QB2169-ABCD) || true
+    host_out=$(run_wine "$zip_consumer/bin" "./$host.exe" QB2169-ABCD) || true
     host_ran "$host_out" || fail "$host.exe built through the zip's CMake package" "$host_out"
 done
 echo "release: zip: CMake package: hosts built with Nimbrel::nimbrel and Nimbrel::nimbrel_static ran"
@@ -268,23 +238,26 @@ if [ ! -s "$vs_consumer/import_libraries.txt" ] ||
 fi
 echo "release: zip: CMake package: a Visual Studio host links lib/Nimbrel.lib"
 wineserver -k >/dev/null 2>&1 || true
-t_zip=$(( $(seconds) - t ))
+lap zip
 
 # --- 6. Python ------------------------------------------------------------------------
-t=$(seconds)
+# The manylinux wheel goes into a fresh virtual environment without system
+# site packages, where the README's example runs and the binding's tests
+# run against the installed package.
 python_dir=$work/python
 venv=$python_dir/venv
-mkdir -p "$python_dir/empty/examples/devices"
 /usr/bin/python3 -m venv "$venv"
 "$venv/bin/python" -m pip install --quiet --no-index --disable-pip-version-check \
     "$packages/nimbrel-$version-py3-none-manylinux_2_17_x86_64.whl"
 site=$("$venv/bin/python" -c 'import sysconfig; print(sysconfig.get_paths()["purelib"])')
-[ -f "$site/nimbrel/libnimbrel.so.${version%%.*}" ] ||
-    fail "the wheel installed no libnimbrel.so.${version%%.*} beside the package"
-# The README's example as it stands, in a folder that holds only the device
-# text it opens.
-sed -n '/^```python$/,/^```$/{/^```/d;p}' "$one/bindings/python/README.md" | head -n 20 \
-    >"$python_dir/readme_example.py"
+wheel_library=$site/nimbrel/libnimbrel.so.${version%%.*}
+[ -f "$wheel_library" ] || fail "the wheel installed no ${wheel_library##*/} beside the package"
+# readme_example LANGUAGE README: the README's example as it stands.
+readme_example() { sed -n "/^\`\`\`$1\$/,/^\`\`\`\$/{/^\`\`\`/d;p}" "$2"; }
+# Run with no NIMBREL_LIBRARY, in a folder that holds only the device text
+# it opens.
+readme_example python "$one/bindings/python/README.md" >"$python_dir/readme_example.py"
+mkdir -p "$python_dir/empty/examples/devices"
 cp "$one/examples/devices/camera.txt" "$python_dir/empty/examples/devices/"
 example_out=$(cd "$python_dir/empty" && env -u NIMBREL_LIBRARY -u PYTHONPATH \
                   "$venv/bin/python" -I "$python_dir/readme_example.py") ||
@@ -298,61 +271,54 @@ example_printed() {
 example_printed "$example_out" " $models ($(sed 's/\./, /g' <<<"$version"))" ||
     fail "the Python README's example printed the above" "$example_out"
 echo "release: python: the README's example ran from the wheel"
-# The binding's tests against the installed package: the C side's results
-# from nimbrel_results over the wheel's own library, the layouts from the
-# tarball's build, the exports from the win32 wheel's DLL.
-reference=$python_dir/reference
-mkdir -p "$reference" "$python_dir/win32"
+# The binding's tests by Debian's pytest against the installed package:
+# the C side's answers from the tarball's build, through the wheel's own
+# library, the exports from the win32 wheel's DLL.
 unzip -q "$packages/nimbrel-$version-py3-none-win32.whl" -d "$python_dir/win32"
-gcc -std=c99 -O1 -Wall -Wextra -Werror -I"$one/include" "$one/bindings/c-reference/nimbrel_results.c" \
-    -o "$python_dir/nimbrel_results" "$site/nimbrel/libnimbrel.so.${version%%.*}" -Wl,-rpath,"$site/nimbrel"
-"$python_dir/nimbrel_results" "$one"/examples/devices/*.txt "$one"/bindings/c-reference/devices/*.txt \
-    >"$reference/results.txt"
-"$tarball_dir/nimbrel-$version/build/gcc/tests/support/nimbrel_layout_dump" >"$reference/layout.txt"
-"$root/build/gcc/tests/win32/pe/pe_exports" "$python_dir/win32/nimbrel/Nimbrel.dll" >"$reference/exports.txt"
-echo "$version" >"$reference/version.txt"
-(cd "$one/bindings/python" && env -u NIMBREL_LIBRARY NIMBREL_REFERENCE="$reference" \
-     NIMBREL_INSTALLED_IN="$venv" PYTHONPATH="$site" PYTHONDONTWRITEBYTECODE=1 \
-     /usr/bin/python3 -m pytest -q -p no:cacheprovider tests) >"$python_dir/pytest.log" 2>&1 ||
-    { cat "$python_dir/pytest.log"; fail "the binding's tests against the installed wheel"; }
+(cd "$tarball_tree" && c_reference "$python_dir/reference" "$wheel_library" "$python_dir/win32/nimbrel/Nimbrel.dll")
+logged "$python_dir/pytest.log" "the binding's tests against the installed wheel" \
+    env -C "$one/bindings/python" -u NIMBREL_LIBRARY NIMBREL_REFERENCE="$python_dir/reference" \
+    NIMBREL_INSTALLED_IN="$venv" PYTHONPATH="$site" PYTHONDONTWRITEBYTECODE=1 \
+    /usr/bin/python3 -m pytest -q -p no:cacheprovider tests
 tail -n 1 "$python_dir/pytest.log"
 # The win32 wheel: the package's files and Nimbrel.dll with the export
 # table of every 4.x.
-(cd "$python_dir/win32" && find nimbrel -type f | LC_ALL=C sort) >"$python_dir/win32-files"
-(cd "$one/bindings/python/src" && git -C "$one" ls-files -- bindings/python/src/nimbrel |
-     sed 's|^bindings/python/src/||'; echo nimbrel/Nimbrel.dll) | LC_ALL=C sort >"$python_dir/win32-expected"
-diff -u "$python_dir/win32-expected" "$python_dir/win32-files" ||
+diff -u --label "bindings/python/src and Nimbrel.dll" --label "the win32 wheel" \
+        <( (git -C "$one/bindings/python/src" ls-files nimbrel; echo nimbrel/Nimbrel.dll) | LC_ALL=C sort) \
+        <(cd "$python_dir/win32" && find nimbrel -type f | LC_ALL=C sort) ||
     fail "the win32 wheel's package files"
-diff -u "$one/abi/Nimbrel.dll.exports" "$reference/exports.txt" ||
+diff -u "$one/abi/Nimbrel.dll.exports" "$python_dir/reference/exports.txt" ||
     fail "the win32 wheel's Nimbrel.dll exports"
-grep -qx 'Tag: py3-none-win32' "$python_dir/win32/nimbrel-$version.dist-info/WHEEL"
+grep -qx 'Tag: py3-none-win32' "$python_dir/win32/nimbrel-$version.dist-info/WHEEL" ||
+    fail "the win32 wheel is not tagged py3-none-win32"
 echo "release: python: the win32 wheel holds the package and Nimbrel.dll with its nine exports"
-t_python=$(( $(seconds) - t ))
+lap python
 
 # --- 7. NuGet ---------------------------------------------------------------------------
-t=$(seconds)
+# nuget install from build/packages into an empty folder; the README's
+# example compiled with mcs against the restored assembly and run under
+# mono with the restored library.
 nuget_dir=$work/nuget
 mkdir -p "$nuget_dir/restored" "$nuget_dir/consumer"
-(cd "$nuget_dir/restored" && nuget install Nimbrel -Version "$version" -Source "$packages" \
-     -OutputDirectory "$nuget_dir/restored" -NonInteractive) >"$nuget_dir/install.log" 2>&1 ||
-    { cat "$nuget_dir/install.log"; fail "nuget install"; }
+logged "$nuget_dir/install.log" "nuget install" env -C "$nuget_dir/restored" nuget install Nimbrel \
+    -Version "$version" -Source "$packages" -OutputDirectory "$nuget_dir/restored" -NonInteractive
 restored=$nuget_dir/restored/Nimbrel.$version
 for f in lib/net45/Nimbrel.Net.dll lib/net45/Nimbrel.Net.xml runtimes/win-x86/native/Nimbrel.dll \
          "runtimes/linux-x64/native/libnimbrel.so.${version%%.*}" build/Nimbrel.targets README.md; do
     [ -f "$restored/$f" ] || fail "the restored package has no $f"
 done
 # The targets file copies the file it names, and that file is in the package.
-grep -q 'runtimes\\win-x86\\native\\Nimbrel.dll' "$restored/build/Nimbrel.targets"
-unzip -p "$packages/Nimbrel.$version.nupkg" Nimbrel.nuspec |
-    grep -q '<license type="expression">MIT</license>'
+grep -q 'runtimes\\win-x86\\native\\Nimbrel.dll' "$restored/build/Nimbrel.targets" ||
+    fail "build/Nimbrel.targets does not copy runtimes\\win-x86\\native\\Nimbrel.dll"
+unzip -p "$packages/Nimbrel.$version.nupkg" Nimbrel.nuspec | grep -q '<license type="expression">MIT</license>' ||
+    fail "Nimbrel.nuspec gives no MIT licence expression"
 # The README's example, in a Main of its own.
-readme_cs=$one/bindings/dotnet/README.md
+readme_example csharp "$one/bindings/dotnet/README.md" >"$nuget_dir/readme_example.cs"
 {
-    sed -n '/^```csharp$/,/^```$/{/^```/d;p}' "$readme_cs" | grep '^using '
-    echo 'using System;'
-    echo 'static class Consumer { static void Main(string[] args) {'
-    echo 'System.IO.Directory.SetCurrentDirectory(args[0]);'
-    sed -n '/^```csharp$/,/^```$/{/^```/d;p}' "$readme_cs" | grep -v '^using '
+    grep '^using ' "$nuget_dir/readme_example.cs"
+    printf '%s\n' 'using System;' 'static class Consumer { static void Main(string[] args) {' \
+        'System.IO.Directory.SetCurrentDirectory(args[0]);'
+    grep -v '^using ' "$nuget_dir/readme_example.cs"
     echo '} }'
 } >"$nuget_dir/consumer/Consumer.cs"
 mcs -nologo -warnaserror+ -r:"$restored/lib/net45/Nimbrel.Net.dll" \
@@ -363,10 +329,9 @@ cs_out=$(env LD_LIBRARY_PATH="$restored/runtimes/linux-x64/native" \
     fail "the NuGet consumer under mono" "$cs_out"
 example_printed "$cs_out" " $models $version" || fail "the NuGet consumer printed the above" "$cs_out"
 echo "release: nuget: installed, the README's example compiled with mcs and ran under mono"
-t_nuget=$(( $(seconds) - t ))
+lap nuget
 
 # --- 8. The Debian packages, installed ----------------------------------------------
-t=$(seconds)
 names=(nimbrel-tools-dbgsym nimbrel-tools libnimbrel-dev "libnimbrel${version%%.*}-dbgsym" "libnimbrel${version%%.*}")
 dpkg_retry() {
     for _ in $(seq 60); do
@@ -378,7 +343,8 @@ dpkg_retry() {
     return 1
 }
 purge() { dpkg_retry dpkg --purge "${names[@]}" || true; }
-exec 8>"$work/../release-check.lock"
+# The packages are the machine's, so runs from other clones wait here too.
+exec 8>/tmp/nimbrel-release-packages.lock
 flock 8
 installed() { dpkg-query -W -f='${Status}\n' "${names[@]}" 2>/dev/null | grep -qv '^unknown\|not-installed'; }
 if installed; then
@@ -390,33 +356,15 @@ dpkg_retry dpkg -i "$packages"/*.deb
 echo "release: installed $(cd "$packages" && echo *.deb)"
 
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
-system_library=/usr/lib/$multiarch/libnimbrel.so.${version%%.*}
-expected_report=$(printf 'version %s\nmodel KM5475-VS04 host yard-server video 1\nfamily KM5475-VS04 cameras 4 media /cgi-bin/video.jpg' "$version")
-# check_host NAME PROGRAM EXPECTED_LIBRARY: the host names where its Nimbrel
-# came from on its first line, then prints its report.
-check_host() {
-    local output first
-    output=$(env -u LD_LIBRARY_PATH "$2")
-    first=$(head -n 1 <<<"$output")
-    if [ "$(realpath "${first#loaded from }")" != "$(realpath "$3")" ] ||
-       [ "$(tail -n +2 <<<"$output")" != "$expected_report" ]; then
-        fail "$1 (expected Nimbrel from $3)" "$output"
-    fi
-    echo "release: $1: ok, Nimbrel from ${first#loaded from }"
-}
-no_shared_nimbrel() {
-    if readelf -d "$1" | grep -q libnimbrel; then fail "$1 depends on the shared library"; fi
-}
-hosts=$work/hosts
-mkdir -p "$hosts"
-export PKG_CONFIG_PATH=""
+# The checks ctest's Package.* make on a fresh prefix of a build, here on /usr.
+PREFIX=/usr LIBDIR=lib/$multiarch VERSION=$version WORK=$work/hosts CMAKE_GENERATOR=Ninja \
+    bash "$one/tests/package/installed_package.sh" layout pkgconfig findpackage static version ||
+    fail "the installed packages (tests/package/installed_package.sh)"
 
-tool_version=$(env -u LD_LIBRARY_PATH /usr/bin/nimbrel version)
-[ "$tool_version" = "$(printf 'nimbrel %s\nlibrary %s' "$version" "$version")" ] ||
-    fail "/usr/bin/nimbrel version" "$tool_version"
-if readelf -d /usr/bin/nimbrel | grep -qE 'R(UN)?PATH'; then fail "/usr/bin/nimbrel has a run path"; fi
-echo "release: /usr/bin/nimbrel: ok"
-# The schemas, where the manual page points.
+# A system install only: the tool needs no run path, and the schemas are
+# where the manual page points.
+tool_dynamic=$(readelf -d /usr/bin/nimbrel)
+if grep -qE 'R(UN)?PATH' <<<"$tool_dynamic"; then fail "/usr/bin/nimbrel has a run path" "$tool_dynamic"; fi
 man_schema_dir=$(zcat /usr/share/man/man1/nimbrel.1.gz | grep -o '/usr/share/[a-z/]*schemas/' | head -n 1 || true)
 [ -n "$man_schema_dir" ] ||
     fail "the manual page names no /usr/share/.../schemas/ folder"
@@ -424,32 +372,11 @@ for schema in "$one"/docs/*.schema.json; do
     cmp -s "$schema" "$man_schema_dir${schema##*/}" ||
         fail "${schema##*/} is not in $man_schema_dir, where the manual page points"
 done
-echo "release: the schemas are in $man_schema_dir"
-
-[ "$(pkg-config --modversion nimbrel)" = "$version" ]
-# pkg-config's answers, split into the compiler's words.
-read -ra cflags <<<"$(pkg-config --cflags nimbrel)"
-read -ra shared_libs <<<"$(pkg-config --libs nimbrel)"
-read -ra static_libs <<<"$(pkg-config --static --libs nimbrel | sed 's/-lnimbrel\b/-l:libnimbrel.a/')"
-gcc -std=c99 -Wall -Wextra -Wpedantic -Wconversion -Werror "${cflags[@]}" \
-    "$one/tests/package/consumer.c" -o "$hosts/c_shared" "${shared_libs[@]}" -ldl
-check_host "C host, pkg-config, shared" "$hosts/c_shared" "$system_library"
-gcc -std=c99 -Wall -Wextra -Wpedantic -Wconversion -Werror "${cflags[@]}" \
-    "$one/tests/package/consumer.c" -o "$hosts/c_static" "${static_libs[@]}" -ldl
-check_host "C host, pkg-config, static" "$hosts/c_static" "$hosts/c_static"
-no_shared_nimbrel "$hosts/c_static"
-
-cmake -S "$one/tests/package/consumer_cxx" -B "$hosts/cxx" -G Ninja >/dev/null
-[ "$(realpath "$(cat "$hosts/cxx/nimbrel_dir.txt")")" = "/usr/lib/$multiarch/cmake/Nimbrel" ] ||
-    fail "find_package took $(cat "$hosts/cxx/nimbrel_dir.txt")"
-cmake --build "$hosts/cxx" >/dev/null
-check_host "C++ host, find_package, Nimbrel::nimbrel" "$hosts/cxx/consumer_shared" "$system_library"
-check_host "C++ host, find_package, Nimbrel::nimbrel_static" "$hosts/cxx/consumer_static" \
-    "$hosts/cxx/consumer_static"
-no_shared_nimbrel "$hosts/cxx/consumer_static"
+echo "release: /usr/bin/nimbrel has no run path; the schemas are in $man_schema_dir"
 
 # A Debian package built against them: its dependency on libnimbrel4 comes
 # from the symbols file, without a dpkg-shlibdeps warning.
+export PKG_CONFIG_PATH=""
 consumer_deb=$work/consumer-deb/nimbrel-consumer
 mkdir -p "$consumer_deb"
 cp -r "$one/tests/package/consumer_deb/." "$one/tests/package/consumer.c" "$consumer_deb/"
@@ -468,6 +395,7 @@ purge
 if installed || ls /usr/lib/"$multiarch"/libnimbrel* >/dev/null 2>&1; then
     fail "the packages did not purge cleanly"
 fi
-t_deb=$(( $(seconds) - t ))
+lap packages
 echo "release: packages purged"
-echo "release: passed in $(( $(seconds) - stage_start )) s (builds $t_one + $t_two s, tarball $t_tarball s, zip $t_zip s, python $t_python s, nuget $t_nuget s, packages $t_deb s)"
+printf -v laps_text '%s, ' "${laps[@]}"
+echo "release: passed in $SECONDS s (${laps_text%, })"

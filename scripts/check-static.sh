@@ -5,7 +5,7 @@
 #                 (fuzz/) and the tool (tools/), with every header of theirs they include;
 #   cppcheck      .cppcheck/suppressions.txt, over src/, fuzz/ and tools/;
 #   clang-format  --dry-run --Werror with .clang-format, over every tracked
-#                 C and C++ file (a file may list exceptions in .clang-format-ignore);
+#                 C and C++ file;
 #   spdx          scripts/spdx.sh: every tracked source, script and build file
 #                 starts with its SPDX licence line;
 #   commands      every scripts/... path that README.md and docs/*.md name
@@ -57,19 +57,7 @@ else
 fi
 
 echo "--- clang-format"
-ignored=()
-if [ -f .clang-format-ignore ]; then
-  mapfile -t ignored < <(grep -vE '^\s*(#|$)' .clang-format-ignore)
-fi
-format_files=()
-while read -r f; do
-  skip=0
-  for pattern in "${ignored[@]}"; do
-    # shellcheck disable=SC2053  # the pattern is a glob on purpose
-    if [[ $f == $pattern ]]; then skip=1; break; fi
-  done
-  [ $skip -eq 1 ] || format_files+=("$f")
-done < <(git ls-files -- '*.c' '*.cpp' '*.h' '*.hpp')
+mapfile -t format_files < <(git ls-files -- '*.c' '*.cpp' '*.h' '*.hpp')
 if clang-format --dry-run --Werror "${format_files[@]}"; then
   echo "clang-format: ${#format_files[@]} files formatted"
 else

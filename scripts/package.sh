@@ -1,40 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the release artefacts of this tree into build/packages/:
-#   nimbrel-VERSION.tar.gz         the source, from git archive
-#   nimbrel_VERSION.orig.tar.gz, nimbrel_VERSION-1.dsc,
-#   nimbrel_VERSION-1.debian.tar.xz
-#                                  the Debian source package over it
-#   libnimbrel4_VERSION-1_ARCH.deb, libnimbrel-dev_..., nimbrel-tools_...
-#   and the -dbgsym packages       the Debian packages (debian/, debhelper)
-#   nimbrel-VERSION-win32.zip      the DLL and its debug file, import and
-#                                  static libraries, .def files, the CMake
-#                                  package, header, docs, schemas, examples
-#                                  and bindings for Windows hosts
-#   nimbrel-VERSION-py3-none-manylinux_2_17_x86_64.whl, ...-win32.whl,
-#   nimbrel-VERSION.tar.gz under python/ (the sdist)
-#                                  the Python package with the library inside
-#   Nimbrel.VERSION.nupkg          the .NET assembly with both native libraries
-#   SHA256SUMS                     over all of them
+# Builds the release artefacts of this tree into build/packages/: the
+# source tarball (git archive) and the Debian source package over it, the
+# Debian packages with their -dbgsym packages, the Windows zip (the DLL and
+# its debug file, import and static libraries, .def files, the CMake
+# package, header, docs, schemas, examples and bindings), the Python wheels
+# (manylinux and win32, the library inside) and sdist, the NuGet package
+# with both native libraries, and SHA256SUMS over all of them.
 #
 # Usage: scripts/package.sh [--out DIR] [--build DIR]
 #
-# The Debian packages are built by dpkg-buildpackage from a copy of the
-# source (the tarball's, when there is git) in build/release/debian/; the
-# Windows files are cmake --install of the windows-i686 preset with the
-# tests, examples and benchmarks off, so whatever the install rules put
-# into bin/, lib/, include/ and share/ is what ships.  The builds keep their
-# trees in build/release/ (the unstripped library there is what the ABI
-# guard reads).  The wheels and the NuGet package take their native
-# libraries from those builds: the stripped libnimbrel.so.4 of libnimbrel4
-# and the zip's Nimbrel.dll.
-#
-# Every date in the artefacts is SOURCE_DATE_EPOCH: taken from the
-# environment, else from scripts/source-date-epoch (filled in by git
-# archive), else from the commit.  With the compiler flags of
-# cmake/NimbrelReproducible.cmake, two runs on the same commit give the same
-# bytes in whatever folder they run.  A tree without git (an unpacked
-# source tarball) makes every artefact but the tarball itself.
+# The builds keep their trees in build/release/ (the unstripped library
+# there is what the ABI guard reads).  Every date in the artefacts is
+# SOURCE_DATE_EPOCH: taken from the environment, else from
+# scripts/source-date-epoch (filled in by git archive), else from the
+# commit.  With the compiler flags of cmake/NimbrelReproducible.cmake, two
+# runs on the same commit give the same bytes in whatever folder they run.
+# A tree without git (an unpacked source tarball) makes every artefact but
+# the tarball itself.
 set -euo pipefail
 . "$(dirname "$0")/lib/common.sh" package
 root=$PWD
@@ -72,14 +55,11 @@ if command -v git >/dev/null &&
     have_git=1
 fi
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    stamp=$(cat scripts/source-date-epoch 2>/dev/null || true)
-    if [[ $stamp =~ ^[0-9]+$ ]]; then
-        SOURCE_DATE_EPOCH=$stamp
-    elif [ $have_git -eq 1 ]; then
+    SOURCE_DATE_EPOCH=$(cat scripts/source-date-epoch 2>/dev/null || true)
+    if ! [[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]]; then
+        [ $have_git -eq 1 ] || { echo "package: no SOURCE_DATE_EPOCH: not a git tree and" \
+                                      "scripts/source-date-epoch is not filled in" >&2; exit 1; }
         SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
-    else
-        echo "package: no SOURCE_DATE_EPOCH: not a git tree and scripts/source-date-epoch is not filled in" >&2
-        exit 1
     fi
 fi
 export SOURCE_DATE_EPOCH
@@ -90,7 +70,7 @@ fi
 lean=(-DNIMBREL_BUILD_TESTS=OFF -DNIMBREL_BUILD_EXAMPLES=OFF -DNIMBREL_BUILD_BENCHMARKS=OFF
       -DNIMBREL_BUILD_FUZZERS=OFF)
 
-# fix_tree DIR: owners and dates that do not depend on this machine or run.
+# fix_tree DIR: modes and dates that do not depend on this machine or run.
 fix_tree() {
     find "$1" -type d -exec chmod 0755 {} +
     find "$1" -type f ! -perm -u+x -exec chmod 0644 {} +
@@ -122,9 +102,10 @@ source_files() {
 }
 
 # --- Debian packages ----------------------------------------------------------
-# debian/ builds them: the source package over the tarball, then the
-# binary packages from the same unpacked tree.  The .buildinfo and .changes
-# files carry the build's date and stay in build/release/debian/.
+# dpkg-buildpackage builds them from debian/ in a copy of the source (the
+# tarball unpacked, when there is git, which dpkg-source also makes the
+# source package of).  The .buildinfo and .changes files carry the build's
+# date and stay in build/release/debian/.
 debian=$work/debian
 debian_source=$debian/nimbrel-$version
 export DEB_BUILD_OPTIONS="parallel=$jobs${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}"
@@ -132,8 +113,7 @@ mkdir -p "$debian"
 if [ -n "$tarball" ]; then
     tar -xzf "$tarball" -C "$debian"
     cp "$tarball" "$debian/nimbrel_$version.orig.tar.gz"
-    (cd "$debian" && dpkg-source -b "nimbrel-$version" >"$debian/dpkg-source.log" 2>&1) ||
-        { cat "$debian/dpkg-source.log" >&2; echo "package: dpkg-source failed" >&2; exit 1; }
+    logged "$debian/dpkg-source.log" "dpkg-source" env -C "$debian" dpkg-source -b "nimbrel-$version"
     cp "$debian/nimbrel_$version.orig.tar.gz" "$debian/nimbrel_$debian_version.dsc" \
        "$debian/nimbrel_$debian_version.debian.tar.xz" "$out/"
     echo "package: nimbrel_$debian_version.dsc"
@@ -141,25 +121,28 @@ else
     mkdir -p "$debian_source"
     find . -mindepth 1 -maxdepth 1 ! -name build ! -name .git -exec cp -r {} "$debian_source/" \;
 fi
-(cd "$debian_source" && dpkg-buildpackage -us -uc -b >"$debian/dpkg-buildpackage.log" 2>&1) ||
-    { tail -n 60 "$debian/dpkg-buildpackage.log" >&2; echo "package: dpkg-buildpackage failed" >&2; exit 1; }
-if grep -E 'warning' "$debian/dpkg-buildpackage.log" | grep -E '^dpkg-(shlibdeps|gensymbols)' >&2; then
+logged "$debian/dpkg-buildpackage.log" "dpkg-buildpackage" env -C "$debian_source" dpkg-buildpackage -us -uc -b
+if grep -E '^dpkg-(shlibdeps|gensymbols).*warning' "$debian/dpkg-buildpackage.log" >&2; then
     echo "package: dpkg-buildpackage warned about the libraries' dependencies or symbols" >&2
     exit 1
 fi
 cp "$debian"/*.deb "$out/"
 (cd "$debian" && ls ./*.deb | sed 's|^\./|package: |')
+# The stripped library of libnimbrel4, which the wheels and the NuGet package carry.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 linux_library=$debian_source/debian/libnimbrel$major/usr/lib/$multiarch/libnimbrel.so.$version
 
 # --- Windows build --------------------------------------------------------------
-# nimbrel.exe is linked stripped (-s; the -s goes into the build type's
-# flags, the general ones hold the toolchain's -static).  The DLL is linked
-# with its debug information, which then moves into Nimbrel.dll.debug: the
-# DLL keeps only a .gnu_debuglink section naming that file (gdb loads it).
-# objcopy writes SOURCE_DATE_EPOCH into the PE time stamp, so it runs with
-# 0, the stamp the linker wrote (--no-insert-timestamp).  The preset's
-# output folder is its own build folder's, so it is pointed at this one.
+# cmake --install of the windows-i686 preset with the tests, examples and
+# benchmarks off: whatever the install rules put into bin/, lib/, include/
+# and share/ is what ships.  nimbrel.exe is linked stripped (-s; the -s
+# goes into the build type's flags, the general ones hold the toolchain's
+# -static).  The DLL is linked with its debug information, which then
+# moves into Nimbrel.dll.debug: the DLL keeps only a .gnu_debuglink section
+# naming that file (gdb loads it).  objcopy writes SOURCE_DATE_EPOCH into
+# the PE time stamp, so it runs with 0, the stamp the linker wrote
+# (--no-insert-timestamp).  The preset's output folder is its own build
+# folder's, so it is pointed at this one.
 cmake --preset windows-i686 -B "$work/windows" "${lean[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$work/windows/bin" \
       -DCMAKE_EXE_LINKER_FLAGS_RELWITHDEBINFO=-s >/dev/null
@@ -222,10 +205,11 @@ echo "package: $zip_name.zip"
 
 # --- Python -----------------------------------------------------------------------
 # The binding with the library inside the package folder (where it looks
-# first), built offline by Debian's python3-build (/usr/bin/python3) from a copy of bindings/python;
-# bindings/python/setup.py tags the wheel py3-none-PLATFORM.  The sdist is
-# the plain source; its tar.gz is written again with fixed owners, dates
-# and order, since setuptools writes the time of the run into it.
+# first), built offline by Debian's python3-build (/usr/bin/python3) from a
+# copy of bindings/python; bindings/python/setup.py tags the wheel
+# py3-none-PLATFORM.  The sdist is the plain source; its tar.gz is written
+# again with fixed owners, dates and order, since setuptools writes the
+# time of the run into it.
 python=$work/python
 mkdir -p "$python/dist"
 bash scripts/release/check-manylinux.sh "$manylinux" "$linux_library"

@@ -6,13 +6,23 @@
 #   jobs     build and test jobs: the cores here, at most 6 (the machine
 #            is shared; NIMBREL_JOBS overrides);
 #   version  the project version, from CMakeLists.txt (its one home);
-#   require GROUPS TOOL...   each TOOL a command or an absolute path; when
+#   require GROUPS TOOL...   each TOOL a command, an absolute path or
+#            python3:MODULE (a module of Debian's /usr/bin/python3); when
 #            one is missing, scripts/deps.sh GROUPS installs it, and if it
 #            still is, the stage exits 77 (skipped) naming what is missing;
 #   preset NAME  configures build/NAME from CMakePresets.json (quietly)
 #            and sets build to that folder;
 #   logged LOG WHAT COMMAND...  runs COMMAND with its output into LOG; when
-#            it fails, shows LOG and exits 1 with "STAGE: FAILED: WHAT".
+#            it fails, shows LOG and exits 1 with "STAGE: FAILED: WHAT";
+#   windows_dll  brings build/windows-i686's Nimbrel.dll up to date (the
+#            windows stage's build when it has run, else the DLL target
+#            alone) and sets dll to it;
+#   c_reference OUT LIBRARY DLL  writes what the C side says, which the
+#            bindings' tests compare with, from this tree's gcc build, into
+#            OUT: results.txt (bindings/c-reference/nimbrel_results.c run
+#            through LIBRARY on every device text), layout.txt (the
+#            header's records), exports.txt (DLL's export table) and
+#            version.txt.
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 stage=${1:?common.sh: the stage name}
 jobs=${NIMBREL_JOBS:-$(nproc)}
@@ -24,6 +34,7 @@ missing_of() {
     for tool in "$@"; do
         case $tool in
             /*) [ -e "$tool" ] || echo "$tool" ;;
+            python3:*) /usr/bin/python3 -c "import ${tool#python3:}" >/dev/null 2>&1 || echo "$tool" ;;
             *) command -v "$tool" >/dev/null 2>&1 || echo "$tool" ;;
         esac
     done
@@ -50,4 +61,20 @@ logged() {
     local log=$1 what=$2
     shift 2
     "$@" >"$log" 2>&1 || { cat "$log"; echo "$stage: FAILED: $what"; exit 1; }
+}
+
+windows_dll() {
+    [ -f build/windows-i686/build.ninja ] || preset windows-i686
+    cmake --build build/windows-i686 -j "$jobs" --target nimbrel >/dev/null
+    dll=$PWD/build/windows-i686/bin/Nimbrel.dll
+}
+
+c_reference() {
+    mkdir -p "$1"
+    gcc -std=c99 -O1 -Wall -Wextra -Wpedantic -Wconversion -Werror -Iinclude \
+        bindings/c-reference/nimbrel_results.c -o "$1/nimbrel_results" "$2" -Wl,-rpath,"${2%/*}"
+    "$1/nimbrel_results" examples/devices/*.txt bindings/c-reference/devices/*.txt >"$1/results.txt"
+    build/gcc/tests/support/nimbrel_layout_dump >"$1/layout.txt"
+    build/gcc/tests/win32/pe/pe_exports "$3" >"$1/exports.txt"
+    echo "$version" >"$1/version.txt"
 }

@@ -19,14 +19,10 @@ if [ "$glibc" = 2.17 ]; then newest=([GLIBCXX]=3.4.19 [CXXABI]=1.3.7 [GCC]=4.8.0
 newest[GLIBC]=$glibc
 allowed='^(libc\.so\.6|libm\.so\.6|libdl\.so\.2|librt\.so\.1|libpthread\.so\.0|libresolv\.so\.2|libutil\.so\.1|libnsl\.so\.1|libgcc_s\.so\.1|libstdc\+\+\.so\.6|ld-linux-x86-64\.so\.2)$'
 
+declare -A machines=([x86_64]='Advanced Micro Devices X86-64' [i686]='Intel 80386' [aarch64]='AArch64')
 machine=$(readelf -h "$library" | sed -n 's/^ *Machine: *//p')
-case $arch in
-    x86_64) want='Advanced Micro Devices X86-64' ;;
-    i686) want='Intel 80386' ;;
-    aarch64) want='AArch64' ;;
-esac
 failed=0
-[ "$machine" = "$want" ] || { echo "manylinux: $library is for $machine, the tag for $arch"; failed=1; }
+[ "$machine" = "${machines[$arch]}" ] || { echo "manylinux: $library is for $machine, the tag for $arch"; failed=1; }
 while read -r needed; do
     grep -qE "$allowed" <<<"$needed" ||
         { echo "manylinux: $library needs $needed, which $tag does not promise"; failed=1; }

@@ -6,8 +6,8 @@
 Fails when a relative link of a Markdown file in the zip names a file or
 folder that is not in the zip.  With --missing it reads a folder instead
 and prints each missing target, relative to the folder, one a line (the
-release script copies them in before it makes the zip).  Links are inline ([text](target)) and
-reference definitions ([label]: target); a #fragment is dropped, and
+release script copies them in before it makes the zip).  Links are inline
+([text](target)) and reference definitions ([label]: target); a #fragment is dropped, and
 absolute URLs (scheme:), links to a place in the same page (#...) and
 links inside code spans and fenced blocks are left alone.
 """
@@ -17,6 +17,7 @@ import posixpath
 import re
 import sys
 import zipfile
+from pathlib import Path
 
 INLINE = re.compile(r"\]\(\s*<?([^)\s>]+)>?(?:\s+\"[^\"]*\")?\s*\)")
 REFERENCE = re.compile(r"^\s{0,3}\[[^\]]+\]:\s*<?(\S+?)>?(?:\s|$)")
@@ -67,16 +68,9 @@ def broken_links(files, read):
 
 
 def missing_in_folder(folder):
-    files = set()
-    for top, _, names in os.walk(folder):
-        for n in names:
-            files.add(os.path.relpath(os.path.join(top, n), folder).replace(os.sep, "/"))
-
-    def read(name):
-        with open(os.path.join(folder, name), "rb") as f:
-            return f.read()
-
-    broken, _ = broken_links(files, read)
+    files = {os.path.relpath(os.path.join(top, n), folder).replace(os.sep, "/")
+             for top, _, names in os.walk(folder) for n in names}
+    broken, _ = broken_links(files, lambda name: Path(folder, name).read_bytes())
     for resolved in sorted({b[3] for b in broken}):
         if not resolved.startswith("../"):
             print(resolved)

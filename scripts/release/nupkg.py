@@ -25,6 +25,7 @@ import struct
 import sys
 import time
 import zipfile
+from pathlib import Path
 from xml.sax.saxutils import escape, quoteattr
 
 PACKAGE_ID = "Nimbrel"
@@ -45,7 +46,7 @@ def u32(data, at):
     return struct.unpack_from("<I", data, at)[0]
 
 
-def file_offset(data, sections, rva):
+def file_offset(sections, rva):
     for virtual, size, raw in sections:
         if virtual <= rva < virtual + size:
             return raw + rva - virtual
@@ -71,8 +72,8 @@ def deterministic_assembly(data):
         entry = table + 40 * i
         sections.append((u32(data, entry + 12), max(u32(data, entry + 8), u32(data, entry + 16)),
                          u32(data, entry + 20)))
-    cli = file_offset(data, sections, u32(data, directories + 14 * 8))
-    root = file_offset(data, sections, u32(data, cli + 8))
+    cli = file_offset(sections, u32(data, directories + 14 * 8))
+    root = file_offset(sections, u32(data, cli + 8))
     if data[root:root + 4] != b"BSJB":
         raise ValueError("no metadata root")
     at = root + 16 + u32(data, root + 12) + 2
@@ -144,31 +145,20 @@ def relationships():
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--version", required=True)
-    parser.add_argument("--repository", required=True)
-    parser.add_argument("--assembly", required=True)
-    parser.add_argument("--documentation", required=True)
+    for name in ("version", "repository", "assembly", "documentation", "readme", "targets", "out"):
+        parser.add_argument("--" + name, required=True)
     parser.add_argument("--native", action="append", default=[], metavar="RID=FILE[:NAME]")
-    parser.add_argument("--readme", required=True)
-    parser.add_argument("--targets", required=True)
-    parser.add_argument("--out", required=True)
     args = parser.parse_args()
 
-    stem = os.path.splitext(os.path.basename(args.assembly))[0]
-    files = {}
-    with open(args.assembly, "rb") as f:
-        files["lib/%s/%s.dll" % (FRAMEWORK, stem)] = deterministic_assembly(f.read())
-    with open(args.documentation, "rb") as f:
-        files["lib/%s/%s.xml" % (FRAMEWORK, stem)] = f.read()
+    assembly = "lib/%s/%s" % (FRAMEWORK, os.path.splitext(os.path.basename(args.assembly))[0])
+    files = {assembly + ".dll": deterministic_assembly(Path(args.assembly).read_bytes()),
+             assembly + ".xml": Path(args.documentation).read_bytes(),
+             "README.md": Path(args.readme).read_bytes(),
+             "build/%s.targets" % PACKAGE_ID: Path(args.targets).read_bytes()}
     for native in args.native:
         rid, _, path = native.partition("=")
         path, _, name = path.partition(":")
-        with open(path, "rb") as f:
-            files["runtimes/%s/native/%s" % (rid, name or os.path.basename(path))] = f.read()
-    with open(args.readme, "rb") as f:
-        files["README.md"] = f.read()
-    with open(args.targets, "rb") as f:
-        files["build/%s.targets" % PACKAGE_ID] = f.read()
+        files["runtimes/%s/native/%s" % (rid, name or os.path.basename(path))] = Path(path).read_bytes()
 
     members = [("%s.nuspec" % PACKAGE_ID, nuspec(args.version, args.repository).encode("utf-8"))]
     members += sorted(files.items())
