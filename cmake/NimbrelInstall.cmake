@@ -1,8 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Install rules: the header, the shared library with its SONAME links, the
-# static library, a CMake package (find_package(Nimbrel) with the targets
-# Nimbrel::nimbrel and Nimbrel::nimbrel_static) and the pkg-config file
-# nimbrel.pc.  The tool installs itself from tools/nimbrel/.
+# static library, the CMake package (NimbrelConfig.cmake.in) and the
+# pkg-config file nimbrel.pc.  The tool installs itself from tools/nimbrel/.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -14,11 +13,9 @@ endif()
 set(NIMBREL_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Nimbrel"
     CACHE STRING "Where the CMake package files are installed, under the prefix")
 
+# Each library file goes to install()'s default, the GNUInstallDirs folder.
 install(TARGETS nimbrel nimbrel_static
     EXPORT NimbrelTargets
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/nimbrel.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
@@ -35,7 +32,6 @@ endif()
 
 install(EXPORT NimbrelTargets
     NAMESPACE Nimbrel::
-    FILE NimbrelTargets.cmake
     DESTINATION ${NIMBREL_INSTALL_CMAKEDIR})
 configure_package_config_file(
     ${CMAKE_CURRENT_LIST_DIR}/NimbrelConfig.cmake.in

@@ -1,19 +1,11 @@
 # SPDX-License-Identifier: MIT
-# The library needs only a C and a C++ compiler and CMake.  Every other part
-# of the build needs packages of its own; each part that is switched on but
-# whose packages are missing is switched off here, with one line that names
-# what it needs.  Under CI=true (in the environment) a part is never
-# skipped: the configure fails instead, as a skipped check stage fails the
-# CI run.  The packages found here serve the whole tree: their imported
-# targets (GTest::, nlohmann_json::, benchmark::, PkgConfig::INIH) are
-# visible in every folder below this one.
-#
-#   part          option                      needs (Debian packages)
-#   tests         NIMBREL_BUILD_TESTS         GoogleTest (libgtest-dev libgmock-dev)
-#   tool          NIMBREL_BUILD_TOOLS         nlohmann-json (nlohmann-json3-dev); its tests python3-jsonschema
-#   tool URLs     NIMBREL_TOOL_URLS           libcurl (libcurl4-openssl-dev) on Linux; WinHTTP in Windows
-#   benchmarks    NIMBREL_BUILD_BENCHMARKS    Google Benchmark, inih (libbenchmark-dev libinih-dev pkg-config)
-#   fuzzers       NIMBREL_BUILD_FUZZERS       clang with libFuzzer (clang libclang-rt-14-dev)
+# The library needs only C and C++ compilers and CMake; every other part of
+# the build needs packages of its own.  A part that is switched on but whose
+# packages are missing is switched off here, with one line that names what
+# it needs, or under CI=true (in the environment) fails the configure, as a
+# skipped check stage fails the CI run.  The imported targets found here
+# (GTest::, nlohmann_json::, CURL::, benchmark::, PkgConfig::INIH) serve
+# every folder below this one.
 include_guard(GLOBAL)
 
 # nimbrel_part_missing(PART NEEDS [HINT]): says PART is skipped, or fails
@@ -34,12 +26,11 @@ endmacro()
 
 if(NIMBREL_BUILD_TESTS)
     if(WIN32 AND CMAKE_CROSSCOMPILING)
-        # Cross-built from the sources that libgtest-dev ships (tests/).
-        set(nimbrel_gtest_sources "${NIMBREL_GOOGLETEST_SOURCE_DIR}")
-        if(nimbrel_gtest_sources STREQUAL "")
-            set(nimbrel_gtest_sources /usr/src/googletest)
-        endif()
-        if(NOT EXISTS "${nimbrel_gtest_sources}/CMakeLists.txt")
+        # No GoogleTest is installed for the target: tests/ builds it from
+        # the sources that libgtest-dev ships, with the cross compilers.
+        set(NIMBREL_GOOGLETEST_SOURCE_DIR /usr/src/googletest
+            CACHE PATH "GoogleTest sources built for a cross-compiled test suite")
+        if(NOT EXISTS "${NIMBREL_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt")
             nimbrel_skip_part(NIMBREL_BUILD_TESTS "the tests"
                               "the GoogleTest sources (libgtest-dev)")
         endif()
@@ -55,6 +46,17 @@ if(NIMBREL_BUILD_TOOLS)
     find_package(nlohmann_json 3.10 QUIET CONFIG)
     if(NOT nlohmann_json_FOUND)
         nimbrel_skip_part(NIMBREL_BUILD_TOOLS "the nimbrel tool" "nlohmann-json (nlohmann-json3-dev)")
+    elseif(CMAKE_CROSSCOMPILING)
+        # The build machine's package (named by the toolchain file) points at
+        # /usr/include, whose C headers must never come before MinGW-w64's: the
+        # target gets a build folder that holds only a link to its nlohmann/.
+        get_target_property(json_include nlohmann_json::nlohmann_json INTERFACE_INCLUDE_DIRECTORIES)
+        list(GET json_include 0 json_include)
+        set(json_staged ${CMAKE_BINARY_DIR}/header-only-packages)
+        file(MAKE_DIRECTORY ${json_staged})
+        file(CREATE_LINK ${json_include}/nlohmann ${json_staged}/nlohmann SYMBOLIC)
+        set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+                              INTERFACE_INCLUDE_DIRECTORIES ${json_staged})
     endif()
 endif()
 
@@ -81,10 +83,9 @@ if(NIMBREL_BUILD_BENCHMARKS)
 endif()
 
 if(NIMBREL_BUILD_FUZZERS)
-    set(nimbrel_have_libfuzzer OFF)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         include(CheckCXXSourceCompiles)
-        set(CMAKE_REQUIRED_FLAGS -fsanitize=fuzzer)
+        # The program has no main(): it links only where libFuzzer brings one.
         set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=fuzzer)
         set(CMAKE_REQUIRED_QUIET ON)
         check_cxx_source_compiles([[
@@ -92,12 +93,10 @@ if(NIMBREL_BUILD_FUZZERS)
             #include <cstdint>
             extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }
         ]] NIMBREL_HAVE_LIBFUZZER)
-        unset(CMAKE_REQUIRED_FLAGS)
         unset(CMAKE_REQUIRED_LINK_OPTIONS)
         unset(CMAKE_REQUIRED_QUIET)
-        set(nimbrel_have_libfuzzer ${NIMBREL_HAVE_LIBFUZZER})
     endif()
-    if(NOT nimbrel_have_libfuzzer)
+    if(NOT NIMBREL_HAVE_LIBFUZZER)
         nimbrel_skip_part(NIMBREL_BUILD_FUZZERS "the fuzzers"
                           "clang with libFuzzer (clang libclang-rt-14-dev; the fuzz preset)")
     endif()

@@ -10,9 +10,8 @@
 #     fixed default instead of one hashed from the output path
 #     (--disable-auto-image-base), so Nimbrel.dll and nimbrel.exe are the
 #     same from one build folder to the next.
-# Dates that end up in the release artefacts come from SOURCE_DATE_EPOCH,
-# which scripts/package.sh sets from the commit; the compilers read it too
-# for __DATE__ and __TIME__, which the sources do not use.
+# Dates in the release artefacts come from SOURCE_DATE_EPOCH (set from the
+# commit by scripts/package.sh), as would __DATE__ and __TIME__ (unused).
 if(NOT CMAKE_C_COMPILER_ID MATCHES "GNU|Clang")
     return()
 endif()

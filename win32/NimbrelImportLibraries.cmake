@@ -1,7 +1,6 @@
 # SPDX-License-Identifier: MIT
 # The import libraries and module-definition files that ship beside
 # Nimbrel.dll (included from src/CMakeLists.txt for the Windows build):
-#
 #   libNimbrel.dll.a   MinGW-w64 hosts (GNU ld, -lNimbrel); written by the
 #                      linker with the DLL, from Nimbrel.def
 #   Nimbrel.lib        Visual Studio hosts (link.exe, lld-link); written by
@@ -9,25 +8,21 @@
 #   Nimbrel.def        the export table in GNU syntax, which links the DLL
 #   Nimbrel.msvc.def   the export table in Microsoft's syntax, for
 #                      lib /def:Nimbrel.msvc.def /machine:x86
-#
 # Both import libraries bind by decorated name (_Nimbrel_ParseSysInfo@8,
 # ...), and both are accepted by either kind of linker at its defaults,
 # /SAFESEH included.
 
-set(NIMBREL_GNU_DEF ${NIMBREL_WIN32_DIR}/Nimbrel.def)
 set(NIMBREL_MSVC_DEF ${NIMBREL_WIN32_DIR}/Nimbrel.msvc.def)
 
-# GNU ld writes the head and tail members of its import library without
-# the @feat.00 symbol that says an object is safe for /SAFESEH, so an
-# MSVC-compatible linker refuses the library.  Those members hold import
-# tables and no code; the script gives them the marker the function members
-# already carry.
+# GNU ld writes the head and tail members of its import library (import
+# tables, no code) without the @feat.00 marker of the function members,
+# which an MSVC-compatible linker needs under /SAFESEH: the script adds it.
 add_custom_command(TARGET nimbrel POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_LINKER_FILE:nimbrel> -DAR=${CMAKE_AR}
             -DNM=${CMAKE_NM} -DOBJCOPY=${CMAKE_OBJCOPY}
             -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/import-library-members
             -P ${NIMBREL_WIN32_DIR}/mark-safeseh.cmake
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${NIMBREL_GNU_DEF} ${NIMBREL_MSVC_DEF}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${NIMBREL_WIN32_DIR}/Nimbrel.def ${NIMBREL_MSVC_DEF}
             $<TARGET_FILE_DIR:nimbrel>
     VERBATIM)
 

@@ -18,8 +18,7 @@ file(MAKE_DIRECTORY ${WORK_DIR})
 execute_process(COMMAND ${AR} x ${LIBRARY} WORKING_DIRECTORY ${WORK_DIR}
                 COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${AR} t ${LIBRARY} OUTPUT_VARIABLE members COMMAND_ERROR_IS_FATAL ANY)
-string(REGEX REPLACE "\n$" "" members "${members}")
-string(REPLACE "\n" ";" members "${members}")
+string(REGEX MATCHALL "[^\n]+" members "${members}")
 
 set(marked "")
 foreach(member IN LISTS members)

@@ -19,10 +19,10 @@
 #   - wine, as the emulator that runs the test programs (gtest discovery,
 #     ctest), through tests/win32/run-under-wine.sh in a private prefix in
 #     the build folder (wineprefix), so the user's own prefix is not used;
-#   - the header-only nlohmann-json of the build machine for nimbrel.exe,
-#     found through header-only/ (set nlohmann_json_DIR to use another).  The find root stays the MinGW
-#     sysroot: the build machine's /usr would bring its own GoogleTest and
-#     other libraries into the cross build.
+#   - the build machine's header-only nlohmann-json for nimbrel.exe, named
+#     by nlohmann_json_DIR (set it to use another).  The find root stays the
+#     MinGW sysroot: the build machine's /usr would bring its own GoogleTest
+#     and other libraries into the cross build.
 # Programs and DLLs of the build all go into bin/ of the build folder,
 # since Windows finds a program's DLLs beside it.
 
@@ -31,32 +31,25 @@ set(CMAKE_SYSTEM_PROCESSOR x86)
 
 set(NIMBREL_MINGW_TRIPLET i686-w64-mingw32)
 
-find_program(NIMBREL_MINGW_CC NAMES ${NIMBREL_MINGW_TRIPLET}-gcc-posix ${NIMBREL_MINGW_TRIPLET}-gcc)
-find_program(NIMBREL_MINGW_CXX NAMES ${NIMBREL_MINGW_TRIPLET}-g++-posix ${NIMBREL_MINGW_TRIPLET}-g++)
-find_program(NIMBREL_MINGW_RC NAMES ${NIMBREL_MINGW_TRIPLET}-windres)
-if(NOT NIMBREL_MINGW_CC OR NOT NIMBREL_MINGW_CXX OR NOT NIMBREL_MINGW_RC)
+find_program(CMAKE_C_COMPILER NAMES ${NIMBREL_MINGW_TRIPLET}-gcc-posix ${NIMBREL_MINGW_TRIPLET}-gcc)
+find_program(CMAKE_CXX_COMPILER NAMES ${NIMBREL_MINGW_TRIPLET}-g++-posix ${NIMBREL_MINGW_TRIPLET}-g++)
+find_program(CMAKE_RC_COMPILER NAMES ${NIMBREL_MINGW_TRIPLET}-windres)
+if(NOT CMAKE_C_COMPILER OR NOT CMAKE_CXX_COMPILER OR NOT CMAKE_RC_COMPILER)
     message(FATAL_ERROR "The ${NIMBREL_MINGW_TRIPLET} compilers and windres are missing "
                         "(scripts/deps.sh windows installs them).")
 endif()
 
-set(CMAKE_C_COMPILER ${NIMBREL_MINGW_CC})
-set(CMAKE_CXX_COMPILER ${NIMBREL_MINGW_CXX})
-set(CMAKE_RC_COMPILER ${NIMBREL_MINGW_RC})
-
-# Search the MinGW sysroot for headers and libraries, the build host for
-# programs.
 set(CMAKE_FIND_ROOT_PATH /usr/${NIMBREL_MINGW_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# No MinGW runtime DLL may be needed at run time.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
 
-set(nlohmann_json_DIR ${CMAKE_CURRENT_LIST_DIR}/header-only/nlohmann_json
+set(nlohmann_json_DIR /usr/share/cmake/nlohmann_json
     CACHE PATH "nlohmann_json package for the cross build (header-only)")
 
 get_property(nimbrel_in_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)
