@@ -60,7 +60,7 @@ lap "build one"
 (umask 077 && logged "$work/package-two.log" "package.sh (second build)" \
      env -C "$two" TZ=Pacific/Chatham bash scripts/package.sh) || exit 1
 lap "build two"
-echo "release: built twice (${laps[0]#* }, ${laps[1]#* })"
+echo "release: built twice: ${laps[0]}, ${laps[1]}"
 
 # The shipped files: the artefacts, the files inside the package trees and
 # the Windows install, and the unstripped libraries and tool.
