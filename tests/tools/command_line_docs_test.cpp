@@ -160,30 +160,36 @@ std::string TableStatuses() {
     return Joined(numbers);
 }
 
-TEST(CommandLineDocs, ManualPageListsEachCommandWithTheTablesUsage) {
+// What the tag line after each ".TP" of a manual page section shows, in order.
+std::vector<std::string> TaggedTerms(const std::string& sectionName) {
     std::vector<std::string> shown;
-    const std::vector<std::string> section = Section(Lines(kManualPage), "COMMANDS");
+    const std::vector<std::string> section = Section(Lines(kManualPage), sectionName);
     for (std::size_t i = 0; i + 1 < section.size(); ++i) {
         if (section[i] == ".TP") {
             shown.push_back(Shown(section[i + 1]));
         }
     }
-    std::vector<std::string> expected;
+    return shown;
+}
+
+// Each command's usage, in the order of the table.
+std::vector<std::string> TableUsages() {
+    std::vector<std::string> usages;
     for (const CommandSpec& command : Commands()) {
-        expected.push_back(Usage(command));
+        usages.push_back(Usage(command));
     }
-    EXPECT_EQ(shown, expected) << kManualPage << ", section COMMANDS: one .TP entry per command, "
-                               << "in the order of " << kTable << ", each headed by its usage";
+    return usages;
+}
+
+TEST(CommandLineDocs, ManualPageListsEachCommandWithTheTablesUsage) {
+    EXPECT_EQ(TaggedTerms("COMMANDS"), TableUsages())
+        << kManualPage << ", section COMMANDS: one .TP entry per command, "
+        << "in the order of " << kTable << ", each headed by its usage";
 }
 
 TEST(CommandLineDocs, ManualPageDescribesEveryOption) {
-    std::set<std::string> shown;
-    const std::vector<std::string> section = Section(Lines(kManualPage), "OPTIONS");
-    for (std::size_t i = 0; i + 1 < section.size(); ++i) {
-        if (section[i] == ".TP") {
-            shown.insert(Shown(section[i + 1]));
-        }
-    }
+    const std::vector<std::string> terms = TaggedTerms("OPTIONS");
+    const std::set<std::string> shown(terms.begin(), terms.end());
     std::set<std::string> expected{"-h, --help"};
     for (const CommandSpec& command : Commands()) {
         for (const OptionSpec& option : command.options) {
@@ -226,12 +232,9 @@ TEST(CommandLineDocs, CliDocTablesEachCommandWithItsUsage) {
             break;
         }
     }
-    std::vector<std::string> expected;
-    for (const CommandSpec& command : Commands()) {
-        expected.push_back(Usage(command));
-    }
-    EXPECT_EQ(rows, expected) << kCliDoc << ", the table of commands: one row per command, in the "
-                              << "order of " << kTable << ", its first cell the usage";
+    EXPECT_EQ(rows, TableUsages())
+        << kCliDoc << ", the table of commands: one row per command, in the "
+        << "order of " << kTable << ", its first cell the usage";
 }
 
 TEST(CommandLineDocs, CompletionOffersEachCommandAndItsOptions) {
