@@ -38,6 +38,22 @@ void PrintTo(const LineCase& c, std::ostream* os) {
 
 class ToolCheckLine : public ::testing::TestWithParam<LineCase> {};
 
+// One line of check's JSON has VERDICT, REASON (null for none) and, unless
+// MESSAGE is "", a message holding MESSAGE.
+void ExpectLineVerdict(const json& line, const char* verdict, const char* reason,
+                       const char* message) {
+    EXPECT_EQ(line.at("verdict"), verdict) << line;
+    if (reason != nullptr) {
+        EXPECT_EQ(line.at("reason"), reason);
+    } else {
+        EXPECT_TRUE(line.at("reason").is_null()) << line;
+    }
+    if (*message != '\0') {
+        EXPECT_NE(line.at("message").get<std::string>().find(message), std::string::npos)
+            << line.at("message");
+    }
+}
+
 // The last line's verdict, reason and explanation, in JSON and in text;
 // status 1, since the line is not used whole.
 TEST_P(ToolCheckLine, ExplainsTheLastLine) {
@@ -47,15 +63,7 @@ TEST_P(ToolCheckLine, ExplainsTheLastLine) {
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_EQ(run.err, "");
     const json j = json::parse(run.out);
-    const json& line = j.at("lines").back();
-    EXPECT_EQ(line.at("verdict"), c.verdict);
-    if (c.reason != nullptr) {
-        EXPECT_EQ(line.at("reason"), c.reason);
-    } else {
-        EXPECT_TRUE(line.at("reason").is_null());
-    }
-    EXPECT_NE(line.at("message").get<std::string>().find(c.message), std::string::npos)
-        << line.at("message");
+    ExpectLineVerdict(j.at("lines").back(), c.verdict, c.reason, c.message);
     EXPECT_FALSE(j.at("usedWhole").get<bool>());
 
     const ToolRun text = RunTool({"check", file.path()});
@@ -477,15 +485,8 @@ TEST_P(ToolCheckChange, SaysWhatTheRecordHolds) {
         }
     }
     ASSERT_NE(line, nullptr) << run.out;
-    EXPECT_EQ(line->at("verdict"), c.verdict) << *line;
-    if (c.reason != nullptr) {
-        EXPECT_EQ(line->at("reason"), c.reason);
-    } else {
-        EXPECT_TRUE(line->at("reason").is_null()) << *line;
-    }
+    ExpectLineVerdict(*line, c.verdict, c.reason, c.message);
     if (*c.message != '\0') {
-        EXPECT_NE(line->at("message").get<std::string>().find(c.message), std::string::npos)
-            << line->at("message");
         const ToolRun text = RunTool({"check", file.path()});
         EXPECT_NE(text.out.find(c.message), std::string::npos) << text.out;
     }
