@@ -207,8 +207,8 @@ std::string UnauthorizedProblem(const ExchangeResult& exchange, const FetchSetti
         return problem + ": the device asks for " + asked +
                " authentication; give --user NAME (or NAME:PASSWORD)";
     }
-    return problem + ": the device refused user \"" + EscapeText(settings.credentials->user) +
-           "\" (it asks for " + asked + " authentication)";
+    return problem + ": the device refused user " + Quoted(settings.credentials->user) +
+           " (it asks for " + asked + " authentication)";
 }
 
 std::string CutShortProblem(const ExchangeResult& exchange) {
@@ -277,8 +277,8 @@ std::variant<UrlParts, FetchResult> Redirect(const UrlParts& current, const Exch
     std::optional<UrlParts> next = SplitUrl(target);
     if (!next || (next->scheme != "http" && next->scheme != "https")) {
         return Fail(FetchStatus::kRedirectRefused,
-                    "redirected to \"" + EscapeText(DisplayUrl(target)) +
-                        "\", refused: only http and https are followed",
+                    "redirected to " + Quoted(DisplayUrl(target)) +
+                        ", refused: only http and https are followed",
                     got.httpStatus);
     }
     if (redirectsSoFar == kMaxRedirects) {

@@ -100,14 +100,14 @@ std::string ModelMissReason(const std::string& model) {
         if (const auto family = FamilyCodeOfFriendlyName(model)) {
             return "a model string has at least " + std::to_string(length) +
                    " characters, and this one has " + std::to_string(model.size()) +
-                   "; it begins with a known model prefix (family \"" + EscapeText(*family) +
-                   "\"): nimbrel lookup --by-friendly-name " + EscapeText(model) +
+                   "; it begins with a known model prefix (family " + Quoted(*family) +
+                   "): nimbrel lookup --by-friendly-name " + EscapeText(model) +
                    " looks it up as a prefix";
         }
     }
     const std::string upper = UpperCase(model);
     if (upper != model && FindFamily(upper)) {
-        return "case counts: \"" + EscapeText(upper) + "\" is known";
+        return "case counts: " + Quoted(upper) + " is known";
     }
     return "a model string is the device's Model value: at least " + std::to_string(length) +
            " characters, beginning with one of the model prefixes that nimbrel models lists";

@@ -92,8 +92,8 @@ RowKind SurveyOne(const std::string& source, const SurveySettings& settings, Jso
         url = FillTemplate(*settings.urlTemplate, source);
     } else if (source.find("://") != std::string::npos) {
         fields["status"] = "failed";
-        fields["error"] = JsonText("\"" + EscapeText(DisplayUrl(source)) +
-                                   "\" is not an http:// or https:// address");
+        fields["error"] =
+            JsonText(Quoted(DisplayUrl(source)) + " is not an http:// or https:// address");
         return kind;
     }
     std::string text;

@@ -94,8 +94,8 @@ std::string BracketedProblem(std::string_view host) {
     // would refuse it anyway; say why.
     const std::size_t zone = inside.find('%');
     if (zone != std::string::npos && IsIPv6(inside.substr(0, zone))) {
-        return "an IPv6 zone index (\"" + EscapeText(inside.substr(zone)) +
-               "\") cannot stand in an address";
+        return "an IPv6 zone index (" + Quoted(inside.substr(zone)) +
+               ") cannot stand in an address";
     }
     if (IsIPv4(inside)) {
         return "an IPv4 address is written without brackets";
