@@ -489,7 +489,6 @@ InputText ReadSource(const std::string& source, const FetchSettings& settings, O
         }
         return input;
     }
-    InitializeFetching();
     FetchResult fetched = Fetch(source, settings);
     InputText input;
     input.ok = fetched.status == FetchStatus::kOk;

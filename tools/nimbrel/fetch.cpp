@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <utility>
 #include <variant>
 
@@ -385,6 +386,9 @@ std::string FetchFailureMessage(std::string_view url, const FetchResult& result)
 }
 
 FetchResult Fetch(const std::string& url, const FetchSettings& settingsGiven) {
+    // Once for the process, whichever thread fetches first; the others wait.
+    static std::once_flag backendReady;
+    std::call_once(backendReady, InitializeBackend);
     std::optional<UrlParts> parts = SplitUrl(url);
     if (!parts || (parts->scheme != "http" && parts->scheme != "https")) {
         return Fail(FetchStatus::kFailed, "not an http:// or https:// address");
@@ -459,10 +463,6 @@ SettingsOrFailure FetchSettingsOf(const CommandSpec& command, const Invocation& 
         out.settings.credentials = std::move(credentials);
     }
     return out;
-}
-
-void InitializeFetching() {
-    InitializeBackend();
 }
 
 }  // namespace nimbrel::tool

@@ -113,9 +113,6 @@ inline constexpr OptionSpec kInsecureOption{
     "--insecure", "", "do not check HTTPS certificates at all (says so on standard error)",
     nullptr};
 
-// Called once before any fetch (curl_global_init), from one thread.
-void InitializeFetching();
-
 // --- the backend ------------------------------------------------------------
 
 // One HTTP GET, no redirect followed.
@@ -138,6 +135,8 @@ struct ExchangeResult {
 };
 
 ExchangeResult PerformExchange(const Exchange& exchange);
+// What the backend sets up once per process (curl_global_init); Fetch calls
+// it before its first exchange.
 void InitializeBackend();
 
 }  // namespace nimbrel::tool

@@ -98,7 +98,6 @@ DeviceInput ReadDeviceInput(const CommandSpec& command, const Invocation& invoca
             return input;
         }
         input.notice = settings.warning;
-        InitializeFetching();
         FetchResult fetched = Fetch(url, settings.settings);
         if (fetched.status != FetchStatus::kOk) {
             input.failure = Failure(kExitUnreadable, FetchFailureMessage(url, fetched));

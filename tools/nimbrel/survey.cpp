@@ -508,7 +508,6 @@ Outcome RunSurvey(const Invocation& invocation) {
         return Failure(kExitOutput, "cannot write " + InputName(*outputPath) + ": " + why);
     }
 
-    InitializeFetching();
     if (!warning.empty()) {
         (void)std::fputs(warning.c_str(), stderr);
     }
