@@ -185,6 +185,29 @@ const TextCase kTextCases[] = {
      "Model=QB2169-NV01\nLocation=M\xFCller\n",
      {"notUtf8"},
      "the text is not UTF-8 (byte 0xFC at offset 28); it looks like CP1252"},
+    // Sequences UTF-8 forbids, though each byte could start or continue
+    // one: an overlong form, a surrogate, a code point above U+10FFFF, a
+    // sequence the text cuts; valid sequences of every length step over.
+    {"Overlong",
+     "Model=QB2169-NV01\nLocation=\xE0\x80\x80\n",
+     {"notUtf8"},
+     "the text is not UTF-8 (byte 0xE0 at offset 27)"},
+    {"Surrogate",
+     "Model=QB2169-NV01\nLocation=\xED\xA0\x80\n",
+     {"notUtf8"},
+     "the text is not UTF-8 (byte 0xED at offset 27)"},
+    {"AboveTheLastCodePoint",
+     "Model=QB2169-NV01\nLocation=\xF4\x90\x80\x80\n",
+     {"notUtf8"},
+     "the text is not UTF-8 (byte 0xF4 at offset 27)"},
+    {"CutAtTheEnd",
+     "Model=QB2169-NV01\nLocation=caf\xC3",
+     {"notUtf8"},
+     "the text is not UTF-8 (byte 0xC3 at offset 30)"},
+    {"AfterValidSequences",
+     "Model=QB2169-NV01\nLocation=\xC3\xA9\xE2\x82\xAC\xF4\x8F\xBF\xBF\xFF\n",
+     {"notUtf8"},
+     "the text is not UTF-8 (byte 0xFF at offset 36)"},
     // A model the catalogue does not know: check says so and why; parse
     // has nothing to warn about, inspect fails as before.
     {"UnknownModel", "Model=QB2169\nHostName=cam\n", {"unknownModel"}, ""},
