@@ -14,11 +14,6 @@
 
 namespace nimbrel::tool {
 
-namespace {
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-// The length of the valid UTF-8 sequence at the start of bytes, or 0.
 std::size_t Utf8SequenceLength(std::string_view bytes) {
     const auto b0 = static_cast<unsigned char>(bytes[0]);
     std::size_t length = 0;
@@ -57,6 +52,10 @@ std::size_t Utf8SequenceLength(std::string_view bytes) {
     }
     return length;
 }
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 std::string Upper(std::string text) {
     for (char& c : text) {

@@ -38,6 +38,10 @@ private:
 #endif
 };
 
+// The length of the valid UTF-8 sequence at the start of bytes (not
+// empty), or 0: no overlong form, surrogate or code point above U+10FFFF.
+std::size_t Utf8SequenceLength(std::string_view bytes);
+
 // bytes with every byte that is not part of a valid UTF-8 sequence
 // replaced by U+FFFD.
 std::string ValidUtf8(std::string_view bytes);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "escape.hpp"
+#include "text_encoding.hpp"
 
 namespace nimbrel::tool {
 
@@ -71,44 +72,10 @@ std::string_view WideEncoding(std::string_view bytes) {
     return {};
 }
 
-// The length of the valid UTF-8 sequence at bytes[at], or 0.
-std::size_t Utf8Length(std::string_view bytes, std::size_t at) {
-    const auto b0 = static_cast<unsigned char>(bytes[at]);
-    if (b0 < 0x80) {
-        return 1;
-    }
-    std::size_t length = 0;
-    unsigned char low = 0x80;  // the range of the second byte
-    unsigned char high = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        low = b0 == 0xE0 ? 0xA0 : 0x80;
-        high = b0 == 0xED ? 0x9F : 0xBF;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        low = b0 == 0xF0 ? 0x90 : 0x80;
-        high = b0 == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (bytes.size() - at < length) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[at + i]);
-        if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) {
-            return 0;
-        }
-    }
-    return length;
-}
-
 // The offset of the first byte that is no part of valid UTF-8, or npos.
 std::size_t FirstNonUtf8(std::string_view bytes) {
     for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t n = Utf8Length(bytes, at);
+        const std::size_t n = Utf8SequenceLength(bytes.substr(at));
         if (n == 0) {
             return at;
         }
