@@ -61,15 +61,22 @@ run() {
     local limit=$1
     shift
     local rc
-    local digest
-    digest=$( (
+    local stdout
+    # One reader takes the digest and the size of standard output together,
+    # so both are there when the program has ended.
+    stdout=$( (
         [ -z "$limit" ] || ulimit -v "$limit"
         exec "$@" 2>stderr.txt
-    ) | tee >(wc -c >stdout-size.txt) | sha256sum | cut -d' ' -f1
+    ) | /usr/bin/python3 -c '
+import hashlib, sys
+digest, size = hashlib.sha256(), 0
+for chunk in iter(lambda: sys.stdin.buffer.read(1 << 20), b""):
+    digest.update(chunk)
+    size += len(chunk)
+print(digest.hexdigest(), size)'
     exit "${PIPESTATUS[0]}")
     rc=$?
-    sleep 0.1  # the size is written by a process substitution
-    echo "status $rc, stdout $digest $(cat stdout-size.txt) bytes, stderr $(sha256sum <stderr.txt | cut -d' ' -f1)"
+    echo "status $rc, stdout $stdout bytes, stderr $(sha256sum <stderr.txt | cut -d' ' -f1)"
 }
 
 # expect TEXT STATUS COMMAND...: the reference's status, then the tool
