@@ -24,8 +24,8 @@ out=build/coverage
 find "$build" -name '*.gcda' -delete 2>/dev/null || true
 cmake --build "$build" -j "$jobs"
 find "$build" -name '*.gcda' -delete
-ctest --test-dir "$build" -j "$jobs" --output-on-failure --no-tests=error >"$build/ctest.log" ||
-  { cat "$build/ctest.log"; exit 1; }
+logged "$build/ctest.log" "the library's tests" \
+  ctest --test-dir "$build" -j "$jobs" --output-on-failure --no-tests=error
 tail -n 3 "$build/ctest.log"
 
 rm -rf "$out"
