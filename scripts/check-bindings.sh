@@ -18,7 +18,7 @@ require "bindings windows" gcc g++ cmake ninja mcs mono i686-w64-mingw32-g++-pos
 preset gcc
 native=$PWD/build/gcc
 cmake --build "$native" -j "$jobs" --target nimbrel nimbrel_layout_dump pe_exports
-library=$native/src/libnimbrel.so.4
+library=$native/src/libnimbrel.so.$major
 windows_dll
 build=$PWD/build/bindings
 c_reference "$build/reference" "$library" "$dll"

@@ -33,7 +33,7 @@ echo "pascal: building the library, layout_dump, pe_exports and the DLL in $nati
 preset gcc
 cmake --build "$native" -j "$jobs" --target nimbrel nimbrel_layout_dump pe_exports >/dev/null
 windows_dll
-c_reference "$out/c" "$PWD/$native/src/libnimbrel.so.4" "$dll"
+c_reference "$out/c" "$PWD/$native/src/libnimbrel.so.$major" "$dll"
 
 # The unit and its test programs, warnings as errors; each variant of the
 # unit into a folder of its own.

@@ -146,7 +146,7 @@ for f in bin/Nimbrel.dll include/nimbrel.h LICENSE CHANGELOG.md README.md ABI.md
     first=("$unpacked"/$f)  # the first file a pattern names
     [ -f "${first[0]}" ] || fail "the zip has no $f"
 done
-/usr/bin/python3 scripts/release/check-md-links.py "$packages/nimbrel-$version-win32.zip"
+# Its Markdown links resolve inside it: package.sh checked this zip so.
 # The DLL's debug information is in bin/Nimbrel.dll.debug, which the DLL
 # names in .gnu_debuglink (the name, NULs to a multiple of four bytes, then
 # the file's CRC-32, little-endian), so gdb takes that file.
@@ -250,7 +250,7 @@ venv=$python_dir/venv
 "$venv/bin/python" -m pip install --quiet --no-index --disable-pip-version-check \
     "$packages/nimbrel-$version-py3-none-manylinux_2_17_x86_64.whl"
 site=$("$venv/bin/python" -c 'import sysconfig; print(sysconfig.get_paths()["purelib"])')
-wheel_library=$site/nimbrel/libnimbrel.so.${version%%.*}
+wheel_library=$site/nimbrel/libnimbrel.so.$major
 [ -f "$wheel_library" ] || fail "the wheel installed no ${wheel_library##*/} beside the package"
 # readme_example LANGUAGE README: the README's example as it stands.
 readme_example() { sed -n "/^\`\`\`$1\$/,/^\`\`\`\$/{/^\`\`\`/d;p}" "$2"; }
@@ -304,7 +304,7 @@ logged "$nuget_dir/install.log" "nuget install" env -C "$nuget_dir/restored" nug
     -Version "$version" -Source "$packages" -OutputDirectory "$nuget_dir/restored" -NonInteractive
 restored=$nuget_dir/restored/Nimbrel.$version
 for f in lib/net45/Nimbrel.Net.dll lib/net45/Nimbrel.Net.xml runtimes/win-x86/native/Nimbrel.dll \
-         "runtimes/linux-x64/native/libnimbrel.so.${version%%.*}" build/Nimbrel.targets README.md; do
+         "runtimes/linux-x64/native/libnimbrel.so.$major" build/Nimbrel.targets README.md; do
     [ -f "$restored/$f" ] || fail "the restored package has no $f"
 done
 # The targets file copies the file it names, and that file is in the package.
@@ -332,7 +332,7 @@ echo "release: nuget: installed, the README's example compiled with mcs and ran 
 lap nuget
 
 # --- 8. The Debian packages, installed ----------------------------------------------
-names=(nimbrel-tools-dbgsym nimbrel-tools libnimbrel-dev "libnimbrel${version%%.*}-dbgsym" "libnimbrel${version%%.*}")
+names=(nimbrel-tools-dbgsym nimbrel-tools libnimbrel-dev "libnimbrel$major-dbgsym" "libnimbrel$major")
 dpkg_retry() {
     for _ in $(seq 60); do
         if "${sudo_cmd[@]}" "$@" >"$work/dpkg.log" 2>&1; then return 0; fi
@@ -386,7 +386,7 @@ if grep -E 'dpkg-(shlibdeps|gensymbols): warning' "$work/consumer-deb.log"; then
     fail "dpkg-shlibdeps warned on a package built against libnimbrel-dev"
 fi
 consumer_depends=$(dpkg-deb -f "$work"/consumer-deb/nimbrel-consumer_1.0_*.deb Depends)
-grep -q "libnimbrel${version%%.*} (>= $version)" <<<"$consumer_depends" ||
+grep -q "libnimbrel$major (>= $version)" <<<"$consumer_depends" ||
     fail "the consumer package depends on: $consumer_depends"
 echo "release: a package built against them depends on ${consumer_depends}, no dpkg-shlibdeps warning"
 

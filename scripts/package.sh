@@ -37,7 +37,6 @@ export TZ=UTC LC_ALL=C
 umask 022
 
 [ -n "$version" ] || { echo "package: no version in CMakeLists.txt" >&2; exit 1; }
-major=${version%%.*}
 # The files that carry the version must carry this one: the ctest
 # interface_binding_versions, run here without a build.
 cmake -DVERSION="$version" -DSOURCE_DIR="$root" -P tests/interface/binding_versions.cmake >/dev/null

@@ -5,7 +5,8 @@
 #   stage    STAGE, the first word of its messages;
 #   jobs     build and test jobs: the cores here, at most 6 (the machine
 #            is shared; NIMBREL_JOBS overrides);
-#   version  the project version, from CMakeLists.txt (its one home);
+#   version  the project version, from CMakeLists.txt (its one home), and
+#            major, its first number (the SONAME's and the packages');
 #   require GROUPS TOOL...   each TOOL a command, an absolute path or
 #            python3:MODULE (a module of Debian's /usr/bin/python3); when
 #            one is missing, scripts/deps.sh GROUPS installs it, and if it
@@ -28,6 +29,7 @@ stage=${1:?common.sh: the stage name}
 jobs=${NIMBREL_JOBS:-$(nproc)}
 [ "$jobs" -le 6 ] || [ -n "${NIMBREL_JOBS:-}" ] || jobs=6
 version=$(sed -n 's/^project(Nimbrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+major=${version%%.*}
 
 missing_of() {
     local tool
